@@ -1,0 +1,59 @@
+// RunState: the state shared by every function for the whole run — the next step, where the
+// company's files live, the company profile, the menu choice, the screen colours, the record
+// counts of the open files and the values functions remember between steps.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace kestrel::data {
+
+// Company profile: elements 0-80; element 0 is the business name, filled in at load.
+using Profile = std::array<std::string, 81>;
+
+// Record counts of the open company files, kept while the files are open and raised by the
+// functions that append records.
+struct RecordCounts {
+  int64_t AccountHeaderCount = 0;  // ACCTHDR
+  int64_t LookupCount = 0;         // LOOKUP
+  int64_t MessageCount = 1;        // NMESSAG, at least 1
+  int64_t DescriptionCount = 1;    // ADEMESS, at least 1
+  int64_t LedgerAccountCount = 0;  // EXPACC2
+  int64_t BalanceLineCount = 0;    // BALSHT
+  int64_t ItemCount = 0;           // PR1 or PR2
+  int64_t EntryCountInUse = 1;     // ACCOUNT record 1, at least 1
+};
+
+struct RunState {
+  int StepCode = 0;
+  std::string DataPrefix;
+  std::string CompanySuffix = ".001";
+  std::string HelpPrefix;
+  Profile profile{};
+  std::string MenuGroup = "0";
+  std::string MenuItem = "0";
+  int UserForeground = 7;
+  int UserBackground = 0;
+  bool SystemStarted = false;
+  bool InUseMessageShown = false;
+  // The printer readiness question has been answered in this run.
+  bool PrinterReady = false;
+  RecordCounts counts;
+
+  // The account chosen last in the current group (header record; 0 = none). Cleared by the
+  // dispatcher when the group changes.
+  int64_t SelectedAccount = 0;
+  std::string LastGroup;
+
+  // A hand-over to another group's dialogue: where to come back to and what was chosen there.
+  int ReturnStepCode = 0;
+  int64_t ReturnAccount = 0;
+
+  // Today as the profile holds it (element 76).
+  const std::string& Today() const { return profile[76]; }
+  // Screen attribute of the current colours.
+  uint8_t Attribute() const { return static_cast<uint8_t>(UserForeground + 16 * UserBackground); }
+};
+
+}  // namespace kestrel::data

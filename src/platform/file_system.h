@@ -1,0 +1,72 @@
+// FileSystem: DOS file names ("B:ACCOUNT.001", "\KSLDIR", "C:CONFIG.SYS") over host folders.
+//
+// The program directory (\KSLDIR) is a host folder given at start; drive X: is a host folder too
+// (by default the folder X inside the program directory). A name without a drive is relative to
+// the current directory, which starts as the program directory. Names are matched against the
+// disk case-insensitively. ".." never leaves a drive's folder.
+//
+// Record files are the fixed-length random-access files of the data set. Opening one takes an
+// exclusive lock between processes (flock on the open file description); a file held by another
+// process gives Status::PermissionDenied. The same process may open one file on several channels.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/status.h"
+
+namespace kestrel::platform {
+
+class RecordFile {
+ public:
+  virtual ~RecordFile() = default;
+  virtual int RecordLength() const = 0;
+  // Bytes in the file.
+  virtual int64_t Length() = 0;
+  // Whole records in the file (a partial last record does not count).
+  int64_t RecordCount() { return Length() / RecordLength(); }
+  // Reads record n (1-based) into out (RecordLength() bytes). Past the end the bytes read as
+  // blanks and the status is NotFound.
+  virtual Status Read(int64_t n, std::span<uint8_t> out) = 0;
+  // Reads `count` records from record `first` in one block (for scans). Missing records read as
+  // blanks; `out` must hold count * RecordLength() bytes.
+  virtual Status ReadBlock(int64_t first, int64_t count, std::span<uint8_t> out) = 0;
+  // Writes record n (1-based); writing past the end extends the file (a gap reads as blanks).
+  virtual Status Write(int64_t n, std::span<const uint8_t> in) = 0;
+  // Cuts the file to `records` records.
+  virtual Status Truncate(int64_t records) = 0;
+  // Makes every write so far durable.
+  virtual Status Sync() = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // Opens (creating when missing) a fixed-record file.
+  virtual Status OpenRecordFile(const std::string& dosName, int recordLength,
+                                std::unique_ptr<RecordFile>* out) = 0;
+
+  // Sequential text files. Lines are returned without their end-of-line characters (CR LF or
+  // LF); a file that is missing is NotFound.
+  virtual Status ReadLines(const std::string& dosName, std::vector<std::string>* lines) = 0;
+  // Replaces the file as a whole (through a temporary name and a rename).
+  virtual Status WriteLines(const std::string& dosName, const std::vector<std::string>& lines) = 0;
+  virtual Status AppendLines(const std::string& dosName, const std::vector<std::string>& lines) = 0;
+
+  virtual bool Exists(const std::string& dosName) = 0;
+  // Length in bytes; NotFound when missing.
+  virtual Status FileLength(const std::string& dosName, int64_t* length) = 0;
+  virtual Status Delete(const std::string& dosName) = 0;
+  // Renames; fails (without touching either) when `to` exists.
+  virtual Status Rename(const std::string& from, const std::string& to) = 0;
+  // Changes the current directory ("\", "\KSLDIR", "B:").
+  virtual Status ChangeDirectory(const std::string& dosName) = 0;
+  // The host path a DOS name maps to (for messages and tests); empty when the name is refused.
+  virtual std::string HostPath(const std::string& dosName) = 0;
+};
+
+}  // namespace kestrel::platform

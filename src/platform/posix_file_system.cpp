@@ -1,0 +1,305 @@
+#include "platform/posix_file_system.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+namespace kestrel::platform {
+namespace {
+
+// One flock per file (device, inode) for the whole process, shared by every open of it here.
+struct FileLock {
+  int fd = -1;
+  int users = 0;
+};
+std::mutex gLockMutex;
+std::map<std::pair<dev_t, ino_t>, FileLock> gLocks;
+
+Status AcquireLock(int fd, const std::string& path, std::pair<dev_t, ino_t>* key) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return Status::FromErrno(errno, path);
+  *key = {st.st_dev, st.st_ino};
+  std::lock_guard<std::mutex> guard(gLockMutex);
+  FileLock& lock = gLocks[*key];
+  if (lock.users == 0) {
+    int lockFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (lockFd < 0) {
+      gLocks.erase(*key);
+      return Status::FromErrno(errno, path);
+    }
+    if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+      int err = errno;
+      ::close(lockFd);
+      gLocks.erase(*key);
+      if (err == EWOULDBLOCK) return Status::PermissionDenied(path + ": held by another process");
+      return Status::FromErrno(err, path);
+    }
+    lock.fd = lockFd;
+  }
+  ++lock.users;
+  return Status::Ok();
+}
+
+void ReleaseLock(std::pair<dev_t, ino_t> key) {
+  std::lock_guard<std::mutex> guard(gLockMutex);
+  auto it = gLocks.find(key);
+  if (it == gLocks.end()) return;
+  if (--it->second.users == 0) {
+    ::close(it->second.fd);
+    gLocks.erase(it);
+  }
+}
+
+class PosixRecordFile : public RecordFile {
+ public:
+  PosixRecordFile(int fd, int recordLength, std::string path, std::pair<dev_t, ino_t> key)
+      : fd_(fd), recordLength_(recordLength), path_(std::move(path)), key_(key) {}
+  ~PosixRecordFile() override {
+    ::close(fd_);
+    ReleaseLock(key_);
+  }
+
+  int RecordLength() const override { return recordLength_; }
+
+  int64_t Length() override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return 0;
+    return st.st_size;
+  }
+
+  Status Read(int64_t n, std::span<uint8_t> out) override {
+    return ReadBlock(n, 1, out);
+  }
+
+  Status ReadBlock(int64_t first, int64_t count, std::span<uint8_t> out) override {
+    size_t want = static_cast<size_t>(count) * recordLength_;
+    if (first < 1 || out.size() < want) return Status::Invalid(path_ + ": bad record request");
+    std::fill(out.begin(), out.begin() + want, ' ');
+    off_t offset = static_cast<off_t>(first - 1) * recordLength_;
+    size_t done = 0;
+    while (done < want) {
+      ssize_t got = ::pread(fd_, out.data() + done, want - done, offset + done);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        return Status::FromErrno(errno, path_);
+      }
+      if (got == 0) break;
+      done += static_cast<size_t>(got);
+    }
+    if (done < want) {
+      // A partial record at the end is not a record: show it as blanks too.
+      size_t whole = done / recordLength_ * recordLength_;
+      std::fill(out.begin() + whole, out.begin() + want, ' ');
+      return Status::NotFound(path_ + ": record " + std::to_string(first + whole / recordLength_) +
+                              " beyond the end");
+    }
+    return Status::Ok();
+  }
+
+  Status Write(int64_t n, std::span<const uint8_t> in) override {
+    if (n < 1 || in.size() < static_cast<size_t>(recordLength_))
+      return Status::Invalid(path_ + ": bad record write");
+    int64_t count = RecordCount();
+    if (n > count + 1) {
+      // Fill the gap with blank records so nothing reads as binary zeros.
+      std::vector<uint8_t> blanks(static_cast<size_t>((n - 1 - count) * recordLength_), ' ');
+      Status s = WriteAt(static_cast<off_t>(count) * recordLength_, blanks.data(), blanks.size());
+      if (!s.ok()) return s;
+    }
+    return WriteAt(static_cast<off_t>(n - 1) * recordLength_, in.data(), recordLength_);
+  }
+
+  Status Truncate(int64_t records) override {
+    if (::ftruncate(fd_, static_cast<off_t>(records) * recordLength_) != 0)
+      return Status::FromErrno(errno, path_);
+    return Status::Ok();
+  }
+
+  Status Sync() override {
+    if (::fdatasync(fd_) != 0) return Status::FromErrno(errno, path_);
+    return Status::Ok();
+  }
+
+ private:
+  Status WriteAt(off_t offset, const uint8_t* data, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+      ssize_t put = ::pwrite(fd_, data + done, size - done, offset + done);
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        return Status::FromErrno(errno, path_);
+      }
+      done += static_cast<size_t>(put);
+    }
+    return Status::Ok();
+  }
+
+  int fd_;
+  int recordLength_;
+  std::string path_;
+  std::pair<dev_t, ino_t> key_;
+};
+
+Status WriteAll(int fd, const std::string& data, const std::string& path) {
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t put = ::write(fd, data.data() + done, data.size() - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return Status::FromErrno(errno, path);
+    }
+    done += static_cast<size_t>(put);
+  }
+  return Status::Ok();
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string data;
+  for (const std::string& line : lines) {
+    data += line;
+    data += "\r\n";
+  }
+  return data;
+}
+
+}  // namespace
+
+PosixFileSystem::PosixFileSystem(std::string home, std::map<char, std::string> drives)
+    : mapper_(std::move(home), std::move(drives)) {}
+
+std::string PosixFileSystem::HostPath(const std::string& dosName) {
+  std::string path;
+  if (!mapper_.Resolve(dosName, &path).ok()) return "";
+  return path;
+}
+
+Status PosixFileSystem::OpenRecordFile(const std::string& dosName, int recordLength,
+                                       std::unique_ptr<RecordFile>* out) {
+  if (recordLength <= 0) return Status::Invalid("record length");
+  std::string path;
+  Status s = mapper_.Resolve(dosName, &path);
+  if (!s.ok()) return s;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return Status::FromErrno(errno, path);
+  std::pair<dev_t, ino_t> key;
+  s = AcquireLock(fd, path, &key);
+  if (!s.ok()) {
+    ::close(fd);
+    return s;
+  }
+  *out = std::make_unique<PosixRecordFile>(fd, recordLength, path, key);
+  return Status::Ok();
+}
+
+Status PosixFileSystem::ReadLines(const std::string& dosName, std::vector<std::string>* lines) {
+  std::string path;
+  Status s = mapper_.Resolve(dosName, &path);
+  if (!s.ok()) return s;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Status::FromErrno(errno, path);
+  std::string data;
+  char buf[65536];
+  for (;;) {
+    ssize_t got = ::read(fd, buf, sizeof buf);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      return Status::FromErrno(err, path);
+    }
+    if (got == 0) break;
+    data.append(buf, static_cast<size_t>(got));
+  }
+  ::close(fd);
+  // DOS text may end with Ctrl-Z.
+  size_t eof = data.find('\x1a');
+  if (eof != std::string::npos) data.resize(eof);
+  lines->clear();
+  size_t start = 0;
+  while (start < data.size()) {
+    size_t nl = data.find('\n', start);
+    std::string line = data.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines->push_back(std::move(line));
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  return Status::Ok();
+}
+
+Status PosixFileSystem::WriteLines(const std::string& dosName,
+                                   const std::vector<std::string>& lines) {
+  std::string path;
+  Status s = mapper_.Resolve(dosName, &path);
+  if (!s.ok()) return s;
+  std::string temp = path + ".new~";
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return Status::FromErrno(errno, temp);
+  s = WriteAll(fd, JoinLines(lines), temp);
+  if (s.ok() && ::fdatasync(fd) != 0) s = Status::FromErrno(errno, temp);
+  ::close(fd);
+  if (s.ok() && ::rename(temp.c_str(), path.c_str()) != 0) s = Status::FromErrno(errno, path);
+  if (!s.ok()) ::unlink(temp.c_str());
+  return s;
+}
+
+Status PosixFileSystem::AppendLines(const std::string& dosName,
+                                    const std::vector<std::string>& lines) {
+  std::string path;
+  Status s = mapper_.Resolve(dosName, &path);
+  if (!s.ok()) return s;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0) return Status::FromErrno(errno, path);
+  s = WriteAll(fd, JoinLines(lines), path);
+  ::close(fd);
+  return s;
+}
+
+bool PosixFileSystem::Exists(const std::string& dosName) {
+  std::string path;
+  if (!mapper_.Resolve(dosName, &path).ok()) return false;
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+Status PosixFileSystem::FileLength(const std::string& dosName, int64_t* length) {
+  std::string path;
+  Status s = mapper_.Resolve(dosName, &path);
+  if (!s.ok()) return s;
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return Status::FromErrno(errno, path);
+  *length = st.st_size;
+  return Status::Ok();
+}
+
+Status PosixFileSystem::Delete(const std::string& dosName) {
+  std::string path;
+  Status s = mapper_.Resolve(dosName, &path);
+  if (!s.ok()) return s;
+  if (::unlink(path.c_str()) != 0) return Status::FromErrno(errno, path);
+  return Status::Ok();
+}
+
+Status PosixFileSystem::Rename(const std::string& from, const std::string& to) {
+  std::string a, b;
+  Status s = mapper_.Resolve(from, &a);
+  if (!s.ok()) return s;
+  s = mapper_.Resolve(to, &b);
+  if (!s.ok()) return s;
+  struct stat st;
+  if (::stat(b.c_str(), &st) == 0) return Status::Invalid(b + ": already exists");
+  if (::rename(a.c_str(), b.c_str()) != 0) return Status::FromErrno(errno, a);
+  return Status::Ok();
+}
+
+Status PosixFileSystem::ChangeDirectory(const std::string& dosName) {
+  return mapper_.ChangeDirectory(dosName);
+}
+
+}  // namespace kestrel::platform
