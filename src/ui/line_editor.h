@@ -1,0 +1,88 @@
+// The prompt line and the line editor: every question of the system is asked through AskLine
+// (a typed answer) or AskKey (one key) on row 25, and every message that waits for the operator
+// through AskContinue.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/session.h"
+
+namespace kestrel::ui {
+
+// Where the answer is also shown inside the form.
+struct FieldPosition {
+  int row = 0;
+  int col = 0;
+  int width = 0;
+};
+
+struct LineRequest {
+  std::string prompt;          // "1  Enter ACCOUNT ID CODE ..."; the menu prefix is added
+  int maxLength = 0;           // 0: 79 - start column, at most 30 (one less for amounts)
+  std::optional<FieldPosition> field;
+  bool AmountField = false;
+  bool MultiLine = false;
+  int lineWidth = 30;          // MultiLine: 30 for descriptions, 78 for message lines
+  int maxLines = 1;            // MultiLine: line limit
+  bool LookupMode = false;     // incremental name search (needs `lookup`)
+  bool offersListBox = false;  // the prompt offers F6=LB; F6 (and Space on an empty answer) open it
+  bool offersAddUpdate = false;  // F9 is taken here
+  bool noMenuPrefix = false;   // the prompt carries its own full step number
+  std::string initial;         // text already in the answer when the question starts
+};
+
+struct LineResult {
+  std::string text;                       // the answer (amounts: the value's text)
+  std::vector<std::string> lines;         // MultiLine: the lines of the answer
+  bool EscPressed = false;
+  bool PreviousStepRequested = false;     // F10, or Up/Left on an empty answer
+  bool AddUpdateRequested = false;        // F9
+  bool ListBoxRequested = false;          // F6 / Space where a list box is offered
+  std::optional<int64_t> ListChoice;      // a record chosen in a list box
+  // True when the question ended with Enter (or Down/Right on an empty answer).
+  bool Entered() const {
+    return !EscPressed && !PreviousStepRequested && !AddUpdateRequested && !ListBoxRequested &&
+           !ListChoice;
+  }
+};
+
+// Hooks that later services install: on-line help (F1), list boxes (F6) and the incremental
+// name search of LookupMode. Each returns true when it handled the key.
+struct EditorHooks {
+  std::function<void(data::Session&)> help;
+  // Opens the list box for the current prompt; returns the chosen record, if any.
+  std::function<std::optional<int64_t>(data::Session&, const std::string& prompt)> listBox;
+  // Called after each typed character in LookupMode; returns a record when exactly one
+  // account matches (the question then ends with it as ListChoice).
+  std::function<std::optional<int64_t>(data::Session&, const std::string& typed, bool keysWaiting)>
+      lookup;
+};
+EditorHooks& Hooks();
+
+// The full step number prefix "G.I." for the current menu choice.
+std::string MenuPrefix(const data::Session& s);
+
+void WriteAt(data::Session& s, int row, int col, const std::string& text, uint8_t attr);
+// Row 25 in reverse video, padded with blanks to column 80.
+void ShowPromptLine(data::Session& s, const std::string& text);
+void ClearPromptLine(data::Session& s);
+
+LineResult AskLine(data::Session& s, const LineRequest& request);
+
+// One key; letters upper-cased ("y" -> "Y"). Empty for Enter. `accepted` (when not empty)
+// lists the only characters taken; others beep and wait again.
+struct KeyAnswer {
+  std::string key;
+  bool EscPressed = false;
+  bool PreviousStepRequested = false;
+};
+KeyAnswer AskKey(data::Session& s, const std::string& prompt, const std::string& accepted = "",
+                 bool noMenuPrefix = false);
+
+// Shows the message on row 25 and waits for a key (any key, or Enter for "Press C/R" texts).
+void AskContinue(data::Session& s, const std::string& message);
+
+}  // namespace kestrel::ui
