@@ -30,7 +30,7 @@ void InitSodium() {
 class Secret {
  public:
   explicit Secret(std::string_view password) : text_(UpperCasePassword(password)) {}
-  ~Secret() { sodium_memzero(text_.data(), text_.size()); }
+  ~Secret() { WipeSecret(text_); }
   Secret(const Secret&) = delete;
   Secret& operator=(const Secret&) = delete;
   const std::string& text() const { return text_; }
@@ -113,9 +113,14 @@ bool SealLegacyPassword(data::Profile& profile) {
   std::string& stored = profile[25];
   if (stored.empty() || IsPasswordVerifier(stored)) return false;
   std::string verifier = MakePasswordVerifier(stored);
-  sodium_memzero(stored.data(), stored.size());
+  WipeSecret(stored);
   stored = std::move(verifier);
   return true;
+}
+
+void WipeSecret(std::string& secret) {
+  sodium_memzero(secret.data(), secret.size());
+  secret.clear();
 }
 
 }  // namespace kestrel::setup

@@ -43,4 +43,7 @@ int SecurityPasswordLength(const data::Profile& profile);
 // Call before the profile is written.
 bool SealLegacyPassword(data::Profile& profile);
 
+// Overwrites a typed password in memory before the string lets go of it.
+void WipeSecret(std::string& secret);
+
 }  // namespace kestrel::setup
