@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/session.h"
+#include "ui/screen_services.h"
 
 namespace kestrel::ui {
 
@@ -20,8 +21,8 @@ struct FieldPosition {
 };
 
 struct LineRequest {
-  std::string prompt;          // "1  Enter ACCOUNT ID CODE ..."; the menu prefix is added
-  int maxLength = 0;           // 0: 79 - start column, at most 30 (one less for amounts)
+  std::string prompt;  // "1  Enter ACCOUNT ID CODE ..."; the menu prefix is added
+  int maxLength = 0;   // 0: 79 - start column, at most 30 (one less for amounts)
   std::optional<FieldPosition> field;
   bool AmountField = false;
   bool MultiLine = false;
@@ -30,18 +31,23 @@ struct LineRequest {
   bool LookupMode = false;     // incremental name search (needs `lookup`)
   bool offersListBox = false;  // the prompt offers F6=LB; F6 (and Space on an empty answer) open it
   bool offersAddUpdate = false;  // F9 is taken here
-  bool noMenuPrefix = false;   // the prompt carries its own full step number
-  std::string initial;         // text already in the answer when the question starts
+  bool noMenuPrefix = false;     // the prompt carries its own full step number
+  bool offersNoLookup = false;   // the key line offers "F8=No Lookup": F8 ends LookupMode
+  std::string initial;           // text already in the answer when the question starts
 };
 
 struct LineResult {
-  std::string text;                       // the answer (amounts: the value's text)
-  std::vector<std::string> lines;         // MultiLine: the lines of the answer
+  // The answer, trailing blanks removed. Amounts: the value's text without a leading blank
+  // ("12.34", ".05", "-3"), or the answer as typed when it begins with a letter.
+  std::string text;
+  std::string typed;               // the answer as typed (leading/trailing blanks removed)
+  std::optional<double> amount;    // AmountField: the value, unless empty or a letter
+  std::vector<std::string> lines;  // MultiLine: the lines of the answer
   bool EscPressed = false;
-  bool PreviousStepRequested = false;     // F10, or Up/Left on an empty answer
-  bool AddUpdateRequested = false;        // F9
-  bool ListBoxRequested = false;          // F6 / Space where a list box is offered
-  std::optional<int64_t> ListChoice;      // a record chosen in a list box
+  bool PreviousStepRequested = false;  // F10, or Up/Left on an empty answer
+  bool AddUpdateRequested = false;     // F9
+  bool ListBoxRequested = false;       // F6 / Space where a list box is offered
+  std::optional<int64_t> ListChoice;   // a record chosen in a list box
   // True when the question ended with Enter (or Down/Right on an empty answer).
   bool Entered() const {
     return !EscPressed && !PreviousStepRequested && !AddUpdateRequested && !ListBoxRequested &&
@@ -50,9 +56,11 @@ struct LineResult {
 };
 
 // Hooks that later services install: on-line help (F1), list boxes (F6) and the incremental
-// name search of LookupMode. Each returns true when it handled the key.
+// name search of LookupMode. The line editor redraws the prompt line after each of them.
 struct EditorHooks {
-  std::function<void(data::Session&)> help;
+  // On-line help for the question; `prompt` is the prompt as the caller gave it (without the
+  // menu prefix), whose leading step number is the help key.
+  std::function<void(data::Session&, const std::string& prompt)> help;
   // Opens the list box for the current prompt; returns the chosen record, if any.
   std::function<std::optional<int64_t>(data::Session&, const std::string& prompt)> listBox;
   // Called after each typed character in LookupMode; returns a record when exactly one
@@ -65,11 +73,15 @@ EditorHooks& Hooks();
 // The full step number prefix "G.I." for the current menu choice.
 std::string MenuPrefix(const data::Session& s);
 
-void WriteAt(data::Session& s, int row, int col, const std::string& text, uint8_t attr);
-// Row 25 in reverse video, padded with blanks to column 80.
-void ShowPromptLine(data::Session& s, const std::string& text);
-void ClearPromptLine(data::Session& s);
+// WriteAt, ShowPromptLine and ClearPromptLine live in ui/screen_services.h.
 
+// What an amount field shows while it is typed: the typed number as money ("$1,234.56"; without
+// a point and without the whole-dollar option the last two digits are the cents), or the text as
+// typed when it is not a plain number. Empty for an empty answer.
+std::string LiveAmountText(const std::string& typed, bool wholeDollars);
+
+// Row 25 shows the prompt; the answer starts one blank after it, and keys already typed ahead
+// are all handled before the screen is refreshed.
 LineResult AskLine(data::Session& s, const LineRequest& request);
 
 // One key; letters upper-cased ("y" -> "Y"). Empty for Enter. `accepted` (when not empty)
