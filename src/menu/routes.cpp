@@ -1,0 +1,43 @@
+// The routing tables. Add a row when a function is built:
+//     {"2.3", &accounts::MaintainAccountHeaderStep},
+// and, for the step codes of its return points (see step_codes.h),
+//     {2001, &accounts::ResumeAfterAddAccount},
+#include "menu/routes.h"
+
+#include <string>
+#include <vector>
+
+#include "menu/leave.h"
+
+namespace kestrel::menu {
+namespace {
+
+const std::vector<ChoiceRoute> kChoiceRoutes = {
+    {"D", &DosShell, Preparation::kNone},
+    {"Q", &EndRun, Preparation::kNone},
+};
+
+const std::vector<StepRoute> kStepRoutes = {
+};
+
+}  // namespace
+
+std::span<const ChoiceRoute> ChoiceRoutes() { return kChoiceRoutes; }
+
+std::span<const StepRoute> StepRoutes() { return kStepRoutes; }
+
+const ChoiceRoute* RouteChoice(std::string_view group, std::string_view item) {
+  std::string key(group);
+  if (!item.empty()) key += "." + std::string(item);
+  for (const ChoiceRoute& route : ChoiceRoutes())
+    if (route.choice == key) return &route;
+  return nullptr;
+}
+
+const StepRoute* RouteStep(int code) {
+  for (const StepRoute& route : StepRoutes())
+    if (route.code == code) return &route;
+  return nullptr;
+}
+
+}  // namespace kestrel::menu
