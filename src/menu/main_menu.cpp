@@ -142,8 +142,9 @@ Choice ShowMainMenu(data::Session& s, MenuMemory& memory) {
     Key key = WaitForKeyWithClock(s);
     if (key.Is(KeyCode::kEnter)) {
       if (typed.Pending()) {
+        // Enter on a group whose entry is not highlighted is ignored, without a beep.
         TypedSelection::Outcome o = typed.Enter(memory.highlight);
-        if (outcome(o)) return o.choice;
+        if (o.kind == TypedSelection::Outcome::kChosen && accept(o.choice)) return o.choice;
       } else {
         Choice choice = ChoiceAt(memory.highlight);
         if (accept(choice)) return choice;
