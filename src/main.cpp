@@ -1,3 +1,105 @@
 // kestrel: the program. Options beginning with "--" configure the platform layer; the rest of
 // the command line belongs to the system.
-int main() { return 0; }
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "data/session.h"
+#include "platform/clock.h"
+#include "platform/file_printer.h"
+#include "platform/key_test.h"
+#include "platform/options.h"
+#include "platform/platform.h"
+#include "platform/posix_file_system.h"
+#include "platform/real_shell.h"
+#include "platform/terminal.h"
+#include "start/run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace kestrel;
+
+constexpr int kUsageError = 2;
+
+// The program directory as an absolute path, so that messages name it plainly and nothing
+// depends on the process's current directory later.
+bool ResolveHome(platform::Options* options) {
+  std::error_code ec;
+  if (!fs::is_directory(options->home, ec)) {
+    std::cerr << "kestrel: the program directory \"" << options->home
+              << "\" does not exist (see --home)\n";
+    return false;
+  }
+  options->home = fs::absolute(options->home, ec).lexically_normal().string();
+  while (options->home.size() > 1 && options->home.back() == '/') options->home.pop_back();
+  return true;
+}
+
+int RunSystem(const platform::Options& options, platform::TerminalScreen& screen,
+              platform::TerminalKeyboard& keyboard) {
+  platform::FilePrinter printer(options.printer, options.home);
+  platform::SystemClock clock;
+  platform::PosixFileSystem files(options.home, options.drives);
+  platform::RealShell shell(&screen, [&files] { return files.Mapper().CurrentDirectory(); });
+  platform::Platform real{screen, keyboard, printer, clock, files, shell};
+  data::Session session(real);
+  int code = 0;
+  try {
+    code = start::RunProgram(session, options.commandLine);
+  } catch (const platform::ProgramExit& exit) {
+    code = exit.code;
+  }
+  session.CloseAll();
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::Options options;
+  std::string error;
+  if (!platform::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &options, &error)) {
+    std::cerr << "kestrel: " << error << "\nTry \"kestrel --help\".\n";
+    return kUsageError;
+  }
+  if (options.help) {
+    std::cout << platform::UsageText();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << platform::VersionText();
+    return 0;
+  }
+  if (!options.keyTest && !ResolveHome(&options)) return kUsageError;
+
+  platform::TerminalScreen screen;
+  platform::Status started = screen.Start();
+  if (!started.ok()) {
+    std::cerr << "kestrel: " << started.message() << "\n";
+    return 1;
+  }
+  platform::TerminalKeyboard keyboard(screen);
+
+  int code = 0;
+  std::string failure;
+  try {
+    code = options.keyTest ? platform::RunKeyTest(screen, keyboard)
+                           : RunSystem(options, screen, keyboard);
+  } catch (const platform::ProgramExit& exit) {
+    code = exit.code;  // from the key test, which has no session around it
+  } catch (const std::exception& e) {
+    failure = std::string("kestrel: internal error: ") + e.what();
+    code = 70;
+  }
+  // The terminal first, then the words: after the screen is given back its last message (the
+  // end-of-run caution, a fatal error's screen) would vanish, so it is printed as plain text.
+  screen.Stop();
+  std::cout << screen.DumpText() << std::flush;
+  if (!platform::LastFatalReport().empty())
+    std::cerr << "kestrel: " << platform::LastFatalReport() << "\n";
+  if (!failure.empty()) std::cerr << failure << "\n";
+  return code;
+}
