@@ -40,9 +40,11 @@ struct LineResult {
   // The answer, trailing blanks removed. Amounts: the value's text without a leading blank
   // ("12.34", ".05", "-3"), or the answer as typed when it begins with a letter.
   std::string text;
-  std::string typed;               // the answer as typed (leading/trailing blanks removed)
-  std::optional<double> amount;    // AmountField: the value, unless empty or a letter
-  std::vector<std::string> lines;  // MultiLine: the lines of the answer
+  std::string typed;             // the answer as typed (leading/trailing blanks removed)
+  std::optional<double> amount;  // AmountField: the value, unless empty or a letter
+  // MultiLine: the lines of the answer (none for an empty answer); `text` then holds them
+  // joined by single blanks.
+  std::vector<std::string> lines;
   bool EscPressed = false;
   bool PreviousStepRequested = false;  // F10, or Up/Left on an empty answer
   bool AddUpdateRequested = false;     // F9
