@@ -151,9 +151,10 @@ Status ReportWriter::Finish() {
   if (finished_) return status_;
   finished_ = true;
   if (!started_) return status_;
-  if (pageOpen_) {
+  // A printer that has failed gets no blank lines to finish the page with.
+  if (pageOpen_ && status_.ok()) {
     Status status = EndPage(s_, pageLines_);
-    if (!status.ok() && status_.ok()) status_ = std::move(status);
+    if (!status.ok()) status_ = std::move(status);
     pageOpen_ = false;
     // The operator who stopped the report wants the menu, not another sheet.
     if (!stopped_ && status_.ok() && SingleSheets(s_.state.profile)) {
