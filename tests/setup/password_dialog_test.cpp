@@ -62,7 +62,7 @@ TEST_P(PasswordDialog, ChangesElement25AsAnswered) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Steps, PasswordDialog,
+    PasswordSteps, PasswordDialog,
     ::testing::Values(
         DialogCase{"FirstPassword", Stored::kNone, false, R"("New9" Enter Enter)",
                    PasswordStepEnd::kGoOn, Expect::kNew, 0},
