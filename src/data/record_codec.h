@@ -1,0 +1,224 @@
+// Record codec: one encoder and one decoder for every fixed-length record of the data files,
+// driven by each layout's table of fields (name, offset, width, code, member). A layout is a
+// struct with
+//     static constexpr int kRecordLength;                 // the current length in bytes
+//     static std::span<const Field<T>> Fields();          // in offset order
+// Records shorter than kRecordLength (earlier releases' layouts, PR2 beside PR1) are the same
+// table cut at that length: fields past the end are not written and read as their defaults.
+//
+// Member types: text/rtext -> std::string; S4, D8, num-text -> double (amounts, rates,
+// quantities) or int64_t (record numbers, MMDDYY dates, counts, cents; an S4 written from an
+// int64_t must hold it exactly, so a record number above 2^24 is an error, never a wrong
+// link); I2 -> int64_t; an S4 that may hold marker characters -> MarkedNumber.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "data/codec.h"
+#include "platform/file_system.h"
+#include "platform/status.h"
+
+namespace kestrel::data {
+
+// An S4 field that, in some records, holds four marker characters instead of a number (the
+// ACCOUNT control record's "####" and "%%%%", an item's "FFFF" reorder level). The field's
+// table entry names the marker it may hold; reading gives the marker when the four bytes are
+// exactly those characters, else the number.
+struct MarkedNumber {
+  double value = 0;
+  std::string marker;  // empty: the field holds `value`
+
+  static MarkedNumber Number(double v) { return MarkedNumber{v, {}}; }
+  static MarkedNumber Marker(std::string_view text) { return MarkedNumber{0, std::string(text)}; }
+  bool IsMarker() const { return !marker.empty(); }
+  bool Is(std::string_view text) const { return marker == text; }
+  int64_t Whole() const { return WholeNumberOf(value); }
+  bool operator==(const MarkedNumber&) const = default;
+};
+
+template <class T>
+using FieldMember = std::variant<std::string T::*, double T::*, int64_t T::*, MarkedNumber T::*>;
+
+template <class T>
+struct Field {
+  std::string_view name;
+  int offset;
+  int width;
+  FieldCode code;
+  FieldMember<T> member;
+  std::string_view marker = {};  // MarkedNumber fields: the characters they may hold
+};
+
+namespace detail {
+
+// One field's value, pointing at exactly one of the member kinds (const ones for writing).
+template <bool kConst>
+struct ValueRefOf {
+  template <class V>
+  using Ptr = std::conditional_t<kConst, const V*, V*>;
+  Ptr<std::string> text = nullptr;
+  Ptr<double> real = nullptr;
+  Ptr<int64_t> whole = nullptr;
+  Ptr<MarkedNumber> marked = nullptr;
+};
+using ValueIn = ValueRefOf<true>;
+using ValueOut = ValueRefOf<false>;
+
+platform::Status EncodeValue(std::string_view name, FieldCode code, std::string_view marker,
+                             const ValueIn& value, std::span<uint8_t> out);
+void DecodeValue(FieldCode code, std::string_view marker, std::span<const uint8_t> in,
+                 const ValueOut& value);
+
+template <class Ref, class T, class R>
+Ref RefOf(const Field<T>& field, R& record) {
+  Ref ref;
+  std::visit(
+      [&](auto member) {
+        auto* p = &(record.*member);
+        using V = std::remove_cv_t<std::remove_pointer_t<decltype(p)>>;
+        if constexpr (std::is_same_v<V, std::string>) ref.text = p;
+        if constexpr (std::is_same_v<V, double>) ref.real = p;
+        if constexpr (std::is_same_v<V, int64_t>) ref.whole = p;
+        if constexpr (std::is_same_v<V, MarkedNumber>) ref.marked = p;
+      },
+      field.member);
+  return ref;
+}
+
+template <class T>
+platform::Status EncodeOne(const Field<T>& field, const T& record, std::span<uint8_t> out) {
+  if (field.offset + field.width > static_cast<int>(out.size())) {
+    if (field.offset < static_cast<int>(out.size()))
+      return platform::Status::Invalid(std::string(field.name) + ": cut by the record length");
+    return platform::Status::Ok();  // beyond this (shorter) layout
+  }
+  return EncodeValue(field.name, field.code, field.marker, RefOf<ValueIn>(field, record),
+                     out.subspan(field.offset, field.width));
+}
+
+platform::Status CheckLength(size_t size, int recordLength);
+
+}  // namespace detail
+
+// Writes every field of `record` that lies inside `out` (which is first filled with blanks).
+// A value that a field cannot hold is an error naming the field.
+template <class T>
+platform::Status EncodeRecord(const T& record, std::span<uint8_t> out) {
+  platform::Status s = detail::CheckLength(out.size(), T::kRecordLength);
+  if (!s.ok()) return s;
+  std::fill(out.begin(), out.end(), ' ');
+  for (const Field<T>& field : T::Fields()) {
+    s = detail::EncodeOne(field, record, out);
+    if (!s.ok()) return s;
+  }
+  return platform::Status::Ok();
+}
+
+// Writes only the fields that start at `fromOffset` or later, leaving the bytes before it as
+// they are (for lengthening a record of an earlier, shorter layout).
+template <class T>
+platform::Status EncodeFieldsFrom(const T& record, int fromOffset, std::span<uint8_t> out) {
+  platform::Status s = detail::CheckLength(out.size(), T::kRecordLength);
+  if (!s.ok()) return s;
+  for (const Field<T>& field : T::Fields()) {
+    if (field.offset < fromOffset) continue;
+    s = detail::EncodeOne(field, record, out);
+    if (!s.ok()) return s;
+  }
+  return platform::Status::Ok();
+}
+
+// Writes the one field of `member` into the record bytes `out`, leaving every other byte.
+template <class T, class M>
+platform::Status EncodeField(M T::*member, const T& record, std::span<uint8_t> out) {
+  for (const Field<T>& field : T::Fields()) {
+    const auto* p = std::get_if<M T::*>(&field.member);
+    if (p && *p == member) return detail::EncodeOne(field, record, out);
+  }
+  return platform::Status::Invalid("no such field in the layout");
+}
+
+// Reads every field that lies inside `in`; fields past its end get their defaults.
+template <class T>
+void DecodeRecord(std::span<const uint8_t> in, T* record) {
+  *record = T{};
+  for (const Field<T>& field : T::Fields()) {
+    if (field.offset + field.width > static_cast<int>(in.size())) continue;
+    detail::DecodeValue(field.code, field.marker, in.subspan(field.offset, field.width),
+                        detail::RefOf<detail::ValueOut>(field, *record));
+  }
+}
+
+// Reads record n (1-based). Past the end of the file the record reads as blanks and the
+// status is NotFound; `record` is filled either way.
+template <class T>
+platform::Status ReadRecord(platform::RecordFile& file, int64_t n, T* record) {
+  platform::Status s = detail::CheckLength(file.RecordLength(), T::kRecordLength);
+  if (!s.ok()) return s;
+  std::vector<uint8_t> bytes(file.RecordLength(), ' ');
+  s = file.Read(n, bytes);
+  DecodeRecord<T>(bytes, record);
+  return s;
+}
+
+// Writes record n; a value that does not fit its field writes nothing at all.
+template <class T>
+platform::Status WriteRecord(platform::RecordFile& file, int64_t n, const T& record) {
+  std::vector<uint8_t> bytes(file.RecordLength(), ' ');
+  platform::Status s = EncodeRecord(record, std::span<uint8_t>(bytes));
+  if (!s.ok()) return s;
+  return file.Write(n, bytes);
+}
+
+// A pass over records first..last that reads them from the file in large blocks. The block
+// read ahead is not refreshed by writes: a pass that writes a record it has not reached yet
+// calls Refresh() after the write (writing the current or earlier records needs nothing).
+class RecordScan {
+ public:
+  static constexpr int64_t kBlockBytes = 1 << 20;
+
+  // last = 0: up to the last whole record the file holds now.
+  explicit RecordScan(platform::RecordFile& file, int64_t first = 1, int64_t last = 0);
+
+  // Moves to the next record; false at the end or after a read error (see status()).
+  bool Next();
+  int64_t Number() const { return current_; }
+  std::span<const uint8_t> Bytes() const;
+  const platform::Status& status() const { return status_; }
+  void Refresh() { blockFirst_ = blockCount_ = 0; }
+
+ private:
+  platform::RecordFile& file_;
+  int64_t next_;
+  int64_t last_;
+  int64_t current_ = 0;
+  std::vector<uint8_t> block_;
+  int64_t blockFirst_ = 0;
+  int64_t blockCount_ = 0;
+  platform::Status status_;
+};
+
+// Calls visit(n, record) for records first..last (last = 0: to the end) in order until it
+// returns false. Returns the first read error.
+template <class T>
+platform::Status ScanRecords(platform::RecordFile& file, int64_t first, int64_t last,
+                             const std::function<bool(int64_t, const T&)>& visit) {
+  platform::Status s = detail::CheckLength(file.RecordLength(), T::kRecordLength);
+  if (!s.ok()) return s;
+  RecordScan scan(file, first, last);
+  T record;
+  while (scan.Next()) {
+    DecodeRecord<T>(scan.Bytes(), &record);
+    if (!visit(scan.Number(), record)) break;
+  }
+  return scan.status();
+}
+
+}  // namespace kestrel::data
