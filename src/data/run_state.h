@@ -50,6 +50,10 @@ struct RunState {
   int ReturnStepCode = 0;
   int64_t ReturnAccount = 0;
 
+  // The item last chosen in the pricelist and inventory functions (4.1, 4.4, 4.6): the item
+  // prompt offers it as its C/R default for the rest of the run (raised to 20 when lower).
+  int64_t CurrentItemNumber = 20;
+
   // Today as the profile holds it (element 76).
   const std::string& Today() const { return profile[76]; }
   // Screen attribute of the current colours.
