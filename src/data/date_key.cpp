@@ -51,7 +51,9 @@ std::optional<int64_t> WholeNumber(double value) {
 
 }  // namespace
 
-int FullYear(int twoDigitYear) { return twoDigitYear > 79 ? 1900 + twoDigitYear : 2000 + twoDigitYear; }
+int FullYear(int twoDigitYear) {
+  return twoDigitYear > 79 ? 1900 + twoDigitYear : 2000 + twoDigitYear;
+}
 
 int64_t DateKeyOfParts(int year, int month, int day) {
   return static_cast<int64_t>(year) * 10000 + month * 100 + day;
@@ -104,7 +106,8 @@ std::string TodayDate(const Profile& profile) {
   const std::string& today = profile[76];
   if (today.size() < 8) return "";
   std::string date = today.substr(0, 6) + today.substr(today.size() - 2);
-  if (IsInternationalDates(profile)) date = date.substr(3, 2) + "-" + date.substr(0, 2) + date.substr(5);
+  if (IsInternationalDates(profile))
+    date = date.substr(3, 2) + "-" + date.substr(0, 2) + date.substr(5);
   return date;
 }
 

@@ -32,6 +32,7 @@ struct DateAnswer {
 // Asks until a date is taken or the operator leaves with Esc or F10. The special answers and
 // the refusal of dates after today follow the current menu function (NormalizeDate).
 DateAnswer AskDate(data::Session& s, const DateRequest& request);
-DateAnswer AskDate(data::Session& s, const std::string& prompt, const std::string& defaultDate = "");
+DateAnswer AskDate(data::Session& s, const std::string& prompt,
+                   const std::string& defaultDate = "");
 
 }  // namespace kestrel::ui

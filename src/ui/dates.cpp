@@ -39,9 +39,8 @@ std::string ExchangeFirstFields(std::string_view text) {
   if (first == std::string_view::npos) return std::string(text);
   size_t second = text.find('-', first + 1);
   std::string_view a = text.substr(0, first);
-  std::string_view b = text.substr(first + 1, second == std::string_view::npos
-                                                  ? std::string_view::npos
-                                                  : second - first - 1);
+  std::string_view b = text.substr(
+      first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1);
   std::string out(b);
   out += '-';
   out += a;

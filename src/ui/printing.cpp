@@ -84,13 +84,15 @@ Status PrintHeading(data::Session& s, int& pageLines) {
   Status status;
   if (p[5] == "Y") {
     if (SingleSheets(p)) return status;
-    for (int i = 0; i < kHeadingLines; ++i) status = Keep(std::move(status), PrintLine(s, pageLines, ""));
+    for (int i = 0; i < kHeadingLines; ++i)
+      status = Keep(std::move(status), PrintLine(s, pageLines, ""));
     return status;
   }
   const bool windowEnvelope = p[65] == "Y";
   for (int element = 0; element < kHeadingLines; ++element) {
     const std::string& text = p[element];
-    int column = windowEnvelope ? kWindowEnvelopeColumn : CentredColumn(static_cast<int>(text.size()));
+    int column =
+        windowEnvelope ? kWindowEnvelopeColumn : CentredColumn(static_cast<int>(text.size()));
     status = Keep(std::move(status), PrintLine(s, pageLines, std::string(column - 1, ' ') + text));
   }
   return status;

@@ -24,8 +24,7 @@ inline constexpr char kCancelCondensed = 18;
 
 inline constexpr const char* kPrinterReadyPrompt =
     "Turn on printer; set paper to first line for print; press C/R";
-inline constexpr const char* kChangePaperPrompt =
-    " Change paper in printer.  Press C/R when ready";
+inline constexpr const char* kChangePaperPrompt = " Change paper in printer.  Press C/R when ready";
 inline constexpr const char* kChangePaperNumberedPrompt =
     "0  Change paper in printer.  Press C/R when ready";
 

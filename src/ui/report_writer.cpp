@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/picture.h"
+
 namespace kestrel::ui {
 
 using platform::Status;
@@ -22,13 +24,24 @@ PrintRow& PrintRow::CentredOn(int column, std::string_view text) {
   return At(column - static_cast<int>(text.size()) / 2, text);
 }
 
-PrintRow LayoutRow(const ReportLayout& layout, const std::vector<std::string>& cells) {
+PrintRow& PrintRow::Amount(int column, const std::string& picture, double value) {
+  return At(column, FormatPicture(picture, value));
+}
+
+PrintRow LayoutRow(const ReportLayout& layout, const std::vector<ReportCell>& cells) {
   PrintRow row;
   size_t n = std::min(layout.size(), cells.size());
   for (size_t i = 0; i < n; ++i) {
     const ReportColumn& c = layout[i];
-    std::string_view text = cells[i];
-    if (c.width > 0 && text.size() > static_cast<size_t>(c.width)) text = text.substr(0, c.width);
+    std::string number;
+    std::string_view text = cells[i].text;
+    if (cells[i].value) {
+      number = c.picture.empty() ? PlainNumber(*cells[i].value)
+                                 : FormatPicture(c.picture, *cells[i].value);
+      text = number;
+    } else if (c.width > 0 && text.size() > static_cast<size_t>(c.width)) {
+      text = text.substr(0, c.width);
+    }
     if (c.rightAligned && c.width > 0) {
       row.RightAt(c.column + c.width - 1, text);
     } else {

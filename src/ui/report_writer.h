@@ -10,13 +10,15 @@
 //                          w.Line(PrintRow().At(29, "PRICE LIST - " + today).At(70, "PAGE " + n));
 //                        }});
 //     if (!w.Start().Go()) return;
-//     for (...) if (!w.Row(kColumns, {code, name, price})) break;
+//     for (...) if (!w.Row(kColumns, {code, name, price})) break;   // price: a double
 //     w.Finish();
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/session.h"
@@ -37,6 +39,8 @@ class PrintRow {
   PrintRow& RightAt(int lastColumn, std::string_view text);
   // Text centred on `column` (starting at column - length/2, rounded up).
   PrintRow& CentredOn(int column, std::string_view text);
+  // A number in its picture (FormatPicture), starting at `column`.
+  PrintRow& Amount(int column, const std::string& picture, double value);
   const std::string& Text() const { return text_; }
 
  private:
@@ -46,15 +50,31 @@ class PrintRow {
 // A column of a report: where it starts, how wide it is and how its text sits in it.
 struct ReportColumn {
   int column = 1;
-  // 0: the text as it is; otherwise the text is cut to this width.
+  // 0: the text as it is; otherwise a text is cut to this width.
   int width = 0;
   // Right-aligned in the width (numbers, amounts); otherwise left-aligned.
   bool rightAligned = false;
+  // The picture of the column's numbers ("$$###,###.##-"); a number without one is shown in
+  // the plain numeric form. A number is never cut: one too big for its picture shows whole.
+  std::string picture;
 };
 using ReportLayout = std::vector<ReportColumn>;
 
+// One cell of a report row: a text, or a number that its column formats.
+struct ReportCell {
+  ReportCell(std::string t) : text(std::move(t)) {}
+  ReportCell(const char* t) : text(t) {}
+  ReportCell(std::string_view t) : text(t) {}
+  ReportCell(double v) : value(v) {}
+  ReportCell(int v) : value(v) {}
+  ReportCell(long v) : value(static_cast<double>(v)) {}
+  ReportCell(long long v) : value(static_cast<double>(v)) {}
+  std::string text;
+  std::optional<double> value;
+};
+
 // `cells[i]` placed in `layout[i]`; cells beyond the layout are ignored.
-PrintRow LayoutRow(const ReportLayout& layout, const std::vector<std::string>& cells);
+PrintRow LayoutRow(const ReportLayout& layout, const std::vector<ReportCell>& cells);
 
 class ReportWriter {
  public:
@@ -86,7 +106,7 @@ class ReportWriter {
   // failure): the report should end and call Finish.
   bool Line(std::string_view text);
   bool Line(const PrintRow& row) { return Line(row.Text()); }
-  bool Row(const ReportLayout& layout, const std::vector<std::string>& cells) {
+  bool Row(const ReportLayout& layout, const std::vector<ReportCell>& cells) {
     return Line(LayoutRow(layout, cells));
   }
   bool Blank(int count = 1);

@@ -35,9 +35,8 @@ TEST(DatePromptEntry, ShowsFormatAndDefaultOnThePromptLine) {
   for (const auto& c : cases) {
     TestSession t;
     Company(t, c.format, c.today);
-    auto ended = t.Run([&](data::Session& s) {
-      AskDate(s, "1  Enter TRANSACTION DATE ", c.defaultDate);
-    });
+    auto ended =
+        t.Run([&](data::Session& s) { AskDate(s, "1  Enter TRANSACTION DATE ", c.defaultDate); });
     EXPECT_EQ(ended, TestSession::Ended::kScriptEnded);
     EXPECT_EQ(t.Row(25).substr(0, std::string(c.row).size()), c.row);
   }

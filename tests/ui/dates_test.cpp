@@ -85,13 +85,24 @@ TEST(DateNormalize, AmericanFormsInAPostingFunction) {
 
 TEST(DateNormalize, RangesWithoutMonthLengths) {
   const Case cases[] = {
-      {"02-30-95", "02-30-95"}, {"02-31-95", "02-31-95"}, {"04-31-95", "04-31-95"},
-      {"01-31-95", "01-31-95"}, {"12-01-94", "12-01-94"}, {"13-01-95", kRefused},
-      {"00-10-95", kRefused},   {"01-00-95", kRefused},   {"01-32-95", kRefused},
-      {"0-5", kRefused},        {"01-05-9X", kRefused},   {" 1-05-95", kRefused},
+      {"02-30-95", "02-30-95"},
+      {"02-31-95", "02-31-95"},
+      {"04-31-95", "04-31-95"},
+      {"01-31-95", "01-31-95"},
+      {"12-01-94", "12-01-94"},
+      {"13-01-95", kRefused},
+      {"00-10-95", kRefused},
+      {"01-00-95", kRefused},
+      {"01-32-95", kRefused},
+      {"0-5", kRefused},
+      {"01-05-9X", kRefused},
+      {" 1-05-95", kRefused},
       // Characters that sort among the digits are not digits.
-      {"0:5", kRefused},        {"3-2A", kRefused},       {"1:-05-95", kRefused},
-      {"ab", kRefused},         {"--", kRefused},
+      {"0:5", kRefused},
+      {"3-2A", kRefused},
+      {"1:-05-95", kRefused},
+      {"ab", kRefused},
+      {"--", kRefused},
   };
   for (const auto& c : cases) ExpectNormalized(American(), "2", "2", c);
 }
@@ -100,15 +111,11 @@ TEST(DateNormalize, FutureDatesAndTheCenturyRule) {
   const Case cases[] = {
       {"06-15-95", "06-15-95"},  // today
       {"06-16-95", kRefused},    // tomorrow
-      {"07-01-95", kRefused},
-      {"01-01-96", kRefused},
-      {"12-31-94", "12-31-94"},
-      {"06-15-79", kRefused},  // 2079
-      {"06-15-00", kRefused},  // 2000
-      {"06-15-80", "06-15-80"},
-      {"12-31-80", "12-31-80"},
-      {"615", "06-15-95"},
-      {"616", kRefused},
+      {"07-01-95", kRefused},   {"01-01-96", kRefused},
+      {"12-31-94", "12-31-94"}, {"06-15-79", kRefused},  // 2079
+      {"06-15-00", kRefused},                            // 2000
+      {"06-15-80", "06-15-80"}, {"12-31-80", "12-31-80"},
+      {"615", "06-15-95"},      {"616", kRefused},
   };
   for (const auto& c : cases) ExpectNormalized(American(), "2", "2", c);
 }
@@ -215,13 +222,11 @@ TEST(DateNormalize, InternationalForms) {
 
 TEST(DateNormalize, InternationalFutureCheckReadsTodayDayFirst) {
   const Case cases[] = {
-      {"4-3", "03-04-95"},  // 4 March
-      {"5-3", "03-05-95"},  // today
-      {"6-3", kRefused},    // 6 March
-      {"4-3-95", "03-04-95"},
-      {"1-4", kRefused},     // 1 April
-      {"31-12-94", "12-31-94"},
-      {"", "03-05-95"},  // today
+      {"4-3", "03-04-95"},                          // 4 March
+      {"5-3", "03-05-95"},                          // today
+      {"6-3", kRefused},                            // 6 March
+      {"4-3-95", "03-04-95"},   {"1-4", kRefused},  // 1 April
+      {"31-12-94", "12-31-94"}, {"", "03-05-95"},   // today
   };
   for (const auto& c : cases) ExpectNormalized(International(), "2", "2", c);
 }

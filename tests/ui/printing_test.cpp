@@ -34,9 +34,16 @@ TEST(PrintForm, LengthIsSixLinesPerInch) {
   struct Case {
     const char* paper;
     int form;
-  } cases[] = {{"11", 66}, {"14", 84}, {"8.5", 51}, {"1", 6}, {"22", 132},
+  } cases[] = {{"11", 66},
+               {"14", 84},
+               {"8.5", 51},
+               {"1", 6},
+               {"22", 132},
                // Not set up yet: the paper every new company starts with.
-               {"", 66}, {"0", 66}, {"abc", 66}, {"-3", 66}};
+               {"", 66},
+               {"0", 66},
+               {"abc", 66},
+               {"-3", 66}};
   for (const auto& c : cases) {
     data::Profile p{};
     p[9] = c.paper;
@@ -168,10 +175,16 @@ TEST(PrintEndPage, FillsEveryPageToOneForm) {
     int total;  // lines on paper after EndPage
   } cases[] = {
       {"11", 20, 66},  // 40 blank lines to 60, then 6 more
-      {"11", 1, 66},   {"11", 59, 66}, {"11", 60, 66}, {"11", 0, 0},
+      {"11", 1, 66},
+      {"11", 59, 66},
+      {"11", 60, 66},
+      {"11", 0, 0},
       // Past the foot of the form: the page ran into the next form, which is finished too.
-      {"11", 61, 132}, {"11", 66, 132}, {"11", 127, 198},
-      {"8.5", 20, 51}, {"14", 70, 84},
+      {"11", 61, 132},
+      {"11", 66, 132},
+      {"11", 127, 198},
+      {"8.5", 20, 51},
+      {"14", 70, 84},
   };
   for (const auto& c : cases) {
     TestSession t;
@@ -271,8 +284,10 @@ TEST(PrintListingKeys, NextScreenOnAnyKeyMenuOnEsc) {
   struct Case {
     const char* keys;
     ListingAction action;
-  } cases[] = {{"Space", ListingAction::kGoOn}, {"\"q\"", ListingAction::kGoOn},
-               {"Enter", ListingAction::kGoOn}, {"Esc", ListingAction::kStop}};
+  } cases[] = {{"Space", ListingAction::kGoOn},
+               {"\"q\"", ListingAction::kGoOn},
+               {"Enter", ListingAction::kGoOn},
+               {"Esc", ListingAction::kStop}};
   for (const auto& c : cases) {
     TestSession t;
     t.Keys(c.keys);

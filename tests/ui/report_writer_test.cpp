@@ -59,12 +59,23 @@ TEST(ReportRows, TextAtPrintColumns) {
   EXPECT_EQ(PrintRow().At(0, "A").At(-3, "B").Text(), "B");
 
   const ReportLayout layout = {{1, 6}, {9, 10}, {20, 8, true}};
-  EXPECT_EQ(LayoutRow(layout, {"100", "WIDGETS", "12.50"}).Text(),
-            "100     WIDGETS       12.50");
+  EXPECT_EQ(LayoutRow(layout, {"100", "WIDGETS", "12.50"}).Text(), "100     WIDGETS       12.50");
   EXPECT_EQ(LayoutRow(layout, {"1234567", "A NAME TOO LONG", "123456789"}).Text(),
             "123456  A NAME TOO 12345678");
   EXPECT_EQ(LayoutRow(layout, {"1"}).Text(), "1");
   EXPECT_EQ(LayoutRow(layout, {"1", "2", "3", "ignored"}).Text(), "1       2                 3");
+}
+
+TEST(ReportRows, NumbersInTheirColumnsPicture) {
+  const ReportLayout layout = {{1, 6}, {9, 0, false, "$$#,###.##-"}, {22, 5, true}};
+  EXPECT_EQ(LayoutRow(layout, {"100", 1234.5, 7}).Text(), "100      $1,234.50       7");
+  EXPECT_EQ(LayoutRow(layout, {"100", -12.345, 2.5}).Text(), "100         $12.35-    2.5");
+  EXPECT_EQ(LayoutRow(layout, {"100", 0, "TEXT"}).Text(), "100          $0.00    TEXT");
+  // A number too big for its picture is shown whole, not cut.
+  std::string big = LayoutRow(layout, {"1", 123456789.0}).Text();
+  EXPECT_EQ(big.substr(8, 1), "%");
+  EXPECT_NE(big.find("123,456,789.00"), std::string::npos);
+  EXPECT_EQ(PrintRow().Amount(3, "###.##", 1.005).Text(), "    1.01");
 }
 
 // 3-inch paper: an 18-line form, a page full after 6 lines. Every byte of two pages.
@@ -167,10 +178,10 @@ TEST(ReportPages, ReportThresholdNewPageAndKeepTogether) {
     w.Line("C");  // 5: full
     w.Line("D");  // page 2
     w.NewPage();
-    w.Line("E");            // page 3: 3 lines
-    w.KeepTogether(2);      // 3 + 2 fit under 4 + 1
-    w.Line("F");            // 4
-    w.KeepTogether(2);      // 4 + 2 do not: page 4
+    w.Line("E");        // page 3: 3 lines
+    w.KeepTogether(2);  // 3 + 2 fit under 4 + 1
+    w.Line("F");        // 4
+    w.KeepTogether(2);  // 4 + 2 do not: page 4
     w.Line("G");
     w.Line("H");
     EXPECT_EQ(w.Page(), 4);
@@ -264,7 +275,8 @@ TEST(ReportKeys, SpaceBarInterruptsWhereOffered) {
     const char* interrupted;  // the report's interrupted message; "" = no interruption
     int printed;
   } cases[] = {
-      {R"(Enter "x" Space Space)", " Printing labels interrupted.  Press SPACE BAR to continue.", 5},
+      {R"(Enter "x" Space Space)", " Printing labels interrupted.  Press SPACE BAR to continue.",
+       5},
       {R"(Enter "x" Space "q" Esc)", kPrintingInterruptedMessage, 1},
       {R"(Enter Space Esc)", "", 1},  // Space passed over, Esc at the second line
   };
@@ -282,9 +294,8 @@ TEST(ReportKeys, SpaceBarInterruptsWhereOffered) {
       w.Finish().IgnoreError();
     });
     std::vector<std::string> lines = t.Printed();
-    int items = static_cast<int>(std::count_if(lines.begin(), lines.end(), [](auto& l) {
-      return l.find("ITEM ") != std::string::npos;
-    }));
+    int items = static_cast<int>(std::count_if(
+        lines.begin(), lines.end(), [](auto& l) { return l.find("ITEM ") != std::string::npos; }));
     EXPECT_EQ(items, c.printed) << c.keys;
     EXPECT_EQ(lines.size(), 66u) << c.keys;
     EXPECT_EQ(t.RowTrimmed(25), "Printing labels...Press SPACE BAR to interrupt, Esc for menu.")
