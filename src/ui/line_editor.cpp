@@ -138,6 +138,7 @@ class LineEditor {
       if (Handle(s_.platform.keyboard.Read())) break;
       DrawAnswer();
     }
+    window_.reset();
     ClearPromptLine(s_);
     screen_.ShowCursor(false);
     return result_;
@@ -155,6 +156,19 @@ class LineEditor {
 
   // Returns true when the question has ended.
   bool Handle(const Key& key) {
+    // An open window takes its own keys; typing goes on at the prompt.
+    if (window_) {
+      switch (window_->HandleKey(key)) {
+        case PromptWindow::KeyOutcome::kTaken:
+          return false;
+        case PromptWindow::KeyOutcome::kClosed:
+          window_.reset();
+          DrawPromptRow();
+          return false;
+        case PromptWindow::KeyOutcome::kNotTaken:
+          break;
+      }
+    }
     switch (key.code) {
       case KeyCode::kEnter:
         return Finish();
@@ -193,7 +207,10 @@ class LineEditor {
       case KeyCode::kF6:
         return req_.offersListBox ? OpenListBox() : false;
       case KeyCode::kF8:
-        if (req_.offersNoLookup) lookupOn_ = false;
+        if (req_.offersNoLookup && lookupOn_) {
+          lookupOn_ = false;
+          result_.LookupSwitchedOff = true;
+        }
         return false;
       case KeyCode::kChar:
         if (key.ch == ' ' && req_.offersListBox && Empty()) return OpenListBox();
@@ -268,6 +285,11 @@ class LineEditor {
   }
 
   bool OpenListBox() {
+    if (window_) return false;
+    if (Hooks().openWindow) {
+      window_ = Hooks().openWindow(s_, req_.prompt, text_);
+      if (window_) return false;
+    }
     if (!Hooks().listBox) return End(result_.ListBoxRequested);
     std::optional<int64_t> chosen = Hooks().listBox(s_, req_.prompt);
     DrawPromptRow();
@@ -300,6 +322,10 @@ class LineEditor {
 
   bool Finish() {
     SetTexts();
+    if (window_) {
+      result_.ListChoice = window_->Choice();
+      result_.ListChoiceText = window_->ChoiceText();
+    }
     if (!req_.AmountField || result_.typed.empty()) return true;
     const std::string& typed = result_.typed;
     if (IsLetter(static_cast<unsigned char>(typed[0]))) return true;  // a letter answer is text
@@ -389,6 +415,7 @@ class LineEditor {
   int cursor_ = 0;                  // 0-based position in text_
   std::vector<std::string> lines_;  // MultiLine: the lines already finished
   bool lookupOn_ = false;
+  std::unique_ptr<PromptWindow> window_;  // the list box while it is open
   std::vector<Cell> fieldSaved_;
   LineResult result_;
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,11 +51,27 @@ struct LineResult {
   bool AddUpdateRequested = false;     // F9
   bool ListBoxRequested = false;       // F6 / Space where a list box is offered
   std::optional<int64_t> ListChoice;   // a record chosen in a list box
+  std::string ListChoiceText;          // the chosen line's number as shown (a ledger code)
+  bool LookupSwitchedOff = false;      // F8 turned the name look-up off for this answer
   // True when the question ended with Enter (or Down/Right on an empty answer).
   bool Entered() const {
     return !EscPressed && !PreviousStepRequested && !AddUpdateRequested && !ListBoxRequested &&
            !ListChoice;
   }
+};
+
+// A window opened over the form at a prompt (the list box) that stays open while the operator
+// goes on typing. While it is open the editor offers it every key first; Enter takes its
+// highlighted line as the ListChoice; it closes, putting back the screen under it, when it
+// says so or when the question ends (the object is destroyed).
+class PromptWindow {
+ public:
+  enum class KeyOutcome { kNotTaken, kTaken, kClosed };
+  virtual ~PromptWindow() = default;
+  virtual KeyOutcome HandleKey(const platform::Key& key) = 0;
+  // The line an Enter takes, if there is one, and its number as shown.
+  virtual std::optional<int64_t> Choice() const = 0;
+  virtual std::string ChoiceText() const { return ""; }
 };
 
 // Hooks that later services install: on-line help (F1), list boxes (F6) and the incremental
@@ -69,6 +86,11 @@ struct EditorHooks {
   // account matches (the question then ends with it as ListChoice).
   std::function<std::optional<int64_t>(data::Session&, const std::string& typed, bool keysWaiting)>
       lookup;
+  // Opens the list box for the current prompt as a window that stays open while typing goes
+  // on; `typed` is the answer so far. Takes the place of `listBox` when it gives a window.
+  std::function<std::unique_ptr<PromptWindow>(data::Session&, const std::string& prompt,
+                                              const std::string& typed)>
+      openWindow;
 };
 EditorHooks& Hooks();
 
