@@ -25,6 +25,8 @@
 // Codes below 100, 10000-10999 and 23000 belong to the start-up and the dispatcher.
 #pragma once
 
+#include "data/company_files.h"
+
 namespace kestrel::menu {
 
 inline constexpr int kMainMenuStep = 0;      // also the first start, until the menu was shown
@@ -33,7 +35,7 @@ inline constexpr int kSetupFromStartStep = 9;        // the company has no name 
 inline constexpr int kReloadProfileStep = 10;        // after a change of company
 inline constexpr int kSetupFirstQuestionStep = 18;   // the set-up was never completed
 inline constexpr int kNewCompanyStep = 10196;        // a new company's profile was just written
-inline constexpr int kGaveUpWaitingStep = 23000;     // Esc while a file was held elsewhere
+inline constexpr int kGaveUpWaitingStep = data::kGaveUpWaitingStep;  // Esc in the in-use wait
 
 // 19001-19009: the outer loop opens the on-line help file (KLMANUAL.DSP) and goes on.
 inline constexpr bool IsHelpFileStep(int code) { return code > 19000 && code < 19010; }

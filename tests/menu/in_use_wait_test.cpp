@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "data/company_files.h"
 #include "menu/step_codes.h"
 #include "support/harness.h"
 
@@ -124,7 +125,7 @@ TEST_F(MenuInUseWaitTest, WaitsWithMessageUntilTheOtherWorkstationLetsGo) {
   EXPECT_NE(session.File(data::kAccountChannel), nullptr);
   EXPECT_EQ(keyboard.waits, 3);
   EXPECT_EQ(keyboard.discards, 3);  // type-ahead is thrown away before each try
-  EXPECT_EQ(shownWhileWaiting.substr(0, sizeof(kInUseMessage) - 1), kInUseMessage);
+  EXPECT_EQ(shownWhileWaiting.substr(0, sizeof(data::kInUseMessage) - 1), data::kInUseMessage);
   EXPECT_EQ(attributeWhileWaiting, 112);
   // Once the file is open the message goes.
   EXPECT_FALSE(session.state.InUseMessageShown);
