@@ -54,6 +54,11 @@ struct RunState {
   // prompt offers it as its C/R default for the rest of the run (raised to 20 when lower).
   int64_t CurrentItemNumber = 20;
 
+  // The ledger account code opened last in this run: the C/R default of the ledger code prompt.
+  std::string LastLedgerCode;
+  // The income code accepted last at a receivable posting.
+  std::string LastIncomeCode;
+
   // Today as the profile holds it (element 76).
   const std::string& Today() const { return profile[76]; }
   // Screen attribute of the current colours.

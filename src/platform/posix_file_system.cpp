@@ -115,6 +115,20 @@ class PosixRecordFile : public RecordFile {
     return WriteAt(static_cast<off_t>(n - 1) * recordLength_, in.data(), recordLength_);
   }
 
+  Status WriteBlock(int64_t first, int64_t count, std::span<const uint8_t> in) override {
+    size_t size = static_cast<size_t>(count) * recordLength_;
+    if (first < 1 || count < 0 || in.size() < size)
+      return Status::Invalid(path_ + ": bad block write");
+    if (count == 0) return Status::Ok();
+    int64_t records = RecordCount();
+    if (first > records + 1) {
+      std::vector<uint8_t> blanks(static_cast<size_t>((first - 1 - records) * recordLength_), ' ');
+      Status s = WriteAt(static_cast<off_t>(records) * recordLength_, blanks.data(), blanks.size());
+      if (!s.ok()) return s;
+    }
+    return WriteAt(static_cast<off_t>(first - 1) * recordLength_, in.data(), size);
+  }
+
   Status Truncate(int64_t records) override {
     if (::ftruncate(fd_, static_cast<off_t>(records) * recordLength_) != 0)
       return Status::FromErrno(errno, path_);
