@@ -61,15 +61,15 @@ bool ParseOptions(const std::vector<std::string>& args, Options* options, std::s
         return false;
       }
     } else if (Names(arg, "--drive")) {
-      std::string spec;
-      if (!TakeValue(args, &i, "--drive", &spec, error)) return false;
-      if (spec.size() < 3 || !std::isalpha(static_cast<unsigned char>(spec[0])) || spec[1] != '=') {
+      std::string driveArg;
+      if (!TakeValue(args, &i, "--drive", &driveArg, error)) return false;
+      if (driveArg.size() < 3 || !std::isalpha(static_cast<unsigned char>(driveArg[0])) || driveArg[1] != '=') {
         *error =
-            "option --drive wants X=DIR (a drive letter, \"=\" and a folder), not \"" + spec + "\"";
+            "option --drive wants X=DIR (a drive letter, \"=\" and a folder), not \"" + driveArg + "\"";
         return false;
       }
-      options->drives[static_cast<char>(std::toupper(static_cast<unsigned char>(spec[0])))] =
-          spec.substr(2);
+      options->drives[static_cast<char>(std::toupper(static_cast<unsigned char>(driveArg[0])))] =
+          driveArg.substr(2);
     } else {
       *error = "unknown option " + arg;
       return false;
