@@ -19,10 +19,12 @@ int64_t CountOn(Session& session, int channel) {
   return file ? file->RecordCount() : 0;
 }
 
-// Writes records 1..count of a new file from `make(n)` and makes them durable.
+// Writes the first records of a new file from `make(n)` and makes them durable. A file that
+// holds fewer of them than it should (its creation was cut short: a working file always has
+// all of them) gets the missing ones, so an interrupted start can never leave half a set.
 template <class T, class Make>
-Status WriteFirstRecords(platform::RecordFile& file, int count, Make make) {
-  for (int n = 1; n <= count; ++n) {
+Status CompleteFirstRecords(platform::RecordFile& file, int64_t have, int count, Make make) {
+  for (int n = static_cast<int>(have) + 1; n <= count; ++n) {
     Status s = WriteRecord(file, n, make(n));
     if (!s.ok()) return s;
   }
@@ -109,9 +111,9 @@ Status ComputeFileCounts(Session& session) {
   counts.AccountHeaderCount = CountOn(session, kHeaderChannel);
 
   counts.LookupCount = CountOn(session, kLookupChannel);
-  if (counts.LookupCount == 0 && session.File(kLookupChannel)) {
-    Status s = WriteFirstRecords<LookupRecord>(*session.File(kLookupChannel), kNewLookupRecords,
-                                               NewLookupRecord);
+  if (counts.LookupCount < kNewLookupRecords && session.File(kLookupChannel)) {
+    Status s = CompleteFirstRecords<LookupRecord>(*session.File(kLookupChannel), counts.LookupCount,
+                                                  kNewLookupRecords, NewLookupRecord);
     if (!s.ok()) return s;
     counts.LookupCount = kNewLookupRecords;
   }
@@ -121,9 +123,10 @@ Status ComputeFileCounts(Session& session) {
   counts.LedgerAccountCount = CountOn(session, kLedgerChartChannel);
 
   counts.BalanceLineCount = CountOn(session, kBalanceChannel);
-  if (counts.BalanceLineCount == 0 && session.File(kBalanceChannel)) {
-    Status s = WriteFirstRecords<BalanceRecord>(*session.File(kBalanceChannel), kNewBalanceRecords,
-                                                [](int) { return BalanceRecord{}; });
+  if (counts.BalanceLineCount < kNewBalanceRecords && session.File(kBalanceChannel)) {
+    Status s = CompleteFirstRecords<BalanceRecord>(*session.File(kBalanceChannel),
+                                                   counts.BalanceLineCount, kNewBalanceRecords,
+                                                   [](int) { return BalanceRecord{}; });
     if (!s.ok()) return s;
     counts.BalanceLineCount = kNewBalanceRecords;
   }

@@ -72,8 +72,9 @@ platform::Status OpenCompanyFiles(Session& session);
 
 // Computes the record counts of the open files (file length / record length; a partial last
 // record does not count) and gives an empty LOOKUP its four sentinel records and an empty
-// BALSHT its two total records. EntryCountInUse is ACCOUNT record 1's count, at least 1 and at
-// most the records the file really holds.
+// BALSHT its two total records (a file whose creation was cut short gets the ones it lacks).
+// EntryCountInUse is ACCOUNT record 1's count, at least 1 and at most the records the file really
+// holds.
 platform::Status ComputeFileCounts(Session& session);
 
 }  // namespace kestrel::data

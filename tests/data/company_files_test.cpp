@@ -85,6 +85,25 @@ TEST(DataCompanyFiles, EmptyDirectoryGetsItsFirstRecords) {
   EXPECT_EQ(t.FileBytes("BALSHT.001").size(), 84u);
 }
 
+TEST(DataCompanyFiles, FirstRecordsCutShortAreCompleted) {
+  // A start that stopped after writing only the first LOOKUP and BALSHT records.
+  testing::TestSession t;
+  Bytes start(44);
+  ASSERT_TRUE(EncodeRecord(NewLookupRecord(1), std::span<uint8_t>(start)).ok());
+  start.resize(44 + 20, 'x');  // and a torn second record
+  t.WriteFileBytes("LOOKUP.001", start);
+  t.WriteFileBytes("BALSHT.001", Bytes(42, ' '));
+  ASSERT_TRUE(OpenAndCount(t.Session()).ok());
+  Bytes lookup = t.FileBytes("LOOKUP.001");
+  ASSERT_EQ(lookup.size(), 4u * 44);
+  EXPECT_EQ(Text(lookup, 0, 32), "#" + std::string(31, '@'));
+  EXPECT_EQ(Text(lookup, 44, 40), std::string(40, ' '));
+  EXPECT_EQ(Text(lookup, 133, 31), std::string(31, '{'));
+  EXPECT_EQ(t.FileBytes("BALSHT.001"), Bytes(84, ' '));
+  EXPECT_EQ(t.State().counts.LookupCount, 4);
+  EXPECT_EQ(t.State().counts.BalanceLineCount, 2);
+}
+
 TEST(DataCompanyFiles, ItemFileFollowsInventoryControl) {
   struct Case {
     const char* element17;
