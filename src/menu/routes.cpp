@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "inventory/update_pricelist.h"
 #include "menu/leave.h"
 
 namespace kestrel::menu {
 namespace {
 
 const std::vector<ChoiceRoute> kChoiceRoutes = {
+    {"4.1", &inventory::UpdatePricelist},
     {"D", &DosShell, Preparation::kNone},
     {"Q", &EndRun, Preparation::kNone},
 };
