@@ -8,6 +8,8 @@
 #include "data/codec.h"
 #include "inventory/item_file.h"
 #include "item_fixture.h"
+#include "ui/account_prompt.h"
+#include "ui/line_editor.h"
 
 namespace kestrel::inventory {
 namespace {
@@ -234,6 +236,41 @@ TEST(PricelistUpdate, NumbersBelow20AndTextAreAskedAgain) {
   EXPECT_EQ(c.t.Row(25).substr(0, kItemPromptNew.size()), kItemPromptNew);
   EXPECT_EQ(c.RecordsOnDisk(), 20);
   EXPECT_EQ(c.t.Beeps(), 0);
+}
+
+// The list box of the program's prompts, installed for one test and taken away after it.
+class PricelistListBox : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = ui::Hooks();
+    ui::InstallLookupHooks();
+  }
+  void TearDown() override { ui::Hooks() = saved_; }
+
+ private:
+  ui::EditorHooks saved_;
+};
+
+TEST_F(PricelistListBox, AChoiceInTheListBoxIsTheAnswerButNotAReservedItem) {
+  {
+    ItemCompany c;
+    ASSERT_TRUE(GrowItemFile(c.t.Session(), 21, nullptr).status.ok());
+    for (auto [n, name] : {std::pair{20, "HAMMER"}, std::pair{21, "SAW"}}) {
+      data::ItemRecord item = c.Item(n);
+      item.ItemDescription = name;
+      c.PutItem(n, item);
+    }
+    // The list runs 8, 10, 11, 12 (the named reserved items from 7 on), 20, 21.
+    RunPricelist(c, "F6 Down Down Down Down Down Enter");
+    EXPECT_EQ(NumberAt(c, 7), "   21");
+    EXPECT_EQ(Field(c, 7, 7, 3), "SAW");
+  }
+  {
+    ItemCompany c;
+    RunPricelist(c, "F6 Enter");
+    EXPECT_EQ(c.t.Row(25).substr(0, kItemPromptNew.size()), kItemPromptNew);
+    EXPECT_EQ(c.t.RowTrimmed(7), "");
+  }
 }
 
 TEST(PricelistUpdate, ANumberBeyondWhatAnS4HoldsIsRefused) {
