@@ -40,7 +40,8 @@ std::string BrowsePrompt() {
 // not a number reads as 0, as every numeric prompt reads its answer.
 int64_t TypedItemNumber(const std::string& text) {
   double value = data::ParseNumber(text);
-  if (!std::isfinite(value) || value > static_cast<double>(kLastItemNumber)) return kLastItemNumber + 1;
+  if (!std::isfinite(value) || value > static_cast<double>(kLastItemNumber))
+    return kLastItemNumber + 1;
   return data::WholeNumberOf(value);
 }
 

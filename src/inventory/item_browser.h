@@ -19,8 +19,8 @@ namespace kestrel::inventory {
 struct ItemView {
   int64_t number = 0;  // the item shown
   data::ItemRecord item;
-  std::string remarks;  // its remarks text, empty when none
-  int row = 7;          // the row of its line
+  std::string remarks;     // its remarks text, empty when none
+  int row = 7;             // the row of its line
   int pendingAdvance = 0;  // rows the next browse step moves down, set by a save
   // 4.1 lists the items it saves down the screen; 4.4 and 4.6 keep one item row.
   bool advanceAfterSave = true;

@@ -70,8 +70,7 @@ Step AskPrice(data::Session& s, ItemView& view, int level) {
   const int col = kPriceColumns[level];
   const char letter = static_cast<char>('A' + level);
   ui::LineRequest request;
-  request.prompt =
-      std::to_string(4 + level) + "  Enter LEVEL " + letter + " SELLING PRICE";
+  request.prompt = std::to_string(4 + level) + "  Enter LEVEL " + letter + " SELLING PRICE";
   request.maxLength = kPriceWidth;
   request.field = ui::FieldPosition{view.row, col, kPriceWidth};
   Step step = Step::kNext;

@@ -71,8 +71,7 @@ platform::Status WriteBlankItemPastEnd(data::Session& s);
 // record may hold, counts as none, so nothing is ever written far beyond the end of NMESSAG.
 bool HasRemarksRecord(const data::Session& s, const data::ItemRecord& item);
 // The remarks text without trailing blanks; empty when the item has none.
-platform::Status ReadItemRemarks(data::Session& s, const data::ItemRecord& item,
-                                 std::string* text);
+platform::Status ReadItemRemarks(data::Session& s, const data::ItemRecord& item, std::string* text);
 // Gives the item a new remarks line: MessageCount + 1, which MessageCount becomes.
 void AttachRemarksRecord(data::Session& s, data::ItemRecord* item);
 

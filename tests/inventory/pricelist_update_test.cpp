@@ -1,5 +1,3 @@
-#include "inventory/update_pricelist.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "data/codec.h"
 #include "inventory/item_file.h"
+#include "inventory/update_pricelist.h"
 #include "item_fixture.h"
 #include "ui/account_prompt.h"
 #include "ui/line_editor.h"
