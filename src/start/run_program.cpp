@@ -1,8 +1,61 @@
 #include "start/run_program.h"
 
-namespace kestrel::start {
+#include "data/company_files.h"
+#include "start/profile_file.h"
+#include "menu/dispatch.h"
+#include "menu/in_use_wait.h"
+#include "menu/step_codes.h"
+#include "platform/platform.h"
+#include "start/change_company.h"
+#include "start/first_start.h"
+#include "ui/colours.h"
+#include "ui/screen_services.h"
 
-// Placeholder until the outer loop lands: the program starts and ends at once.
-int RunProgram(data::Session&, const std::string&) { return 0; }
+namespace kestrel::start {
+namespace {
+
+constexpr int kHelpRecordLength = 78;
+
+void OpenHelpFile(data::Session& s) {
+  s.Close(data::kHelpChannel);
+  platform::Status status = data::OpenRecordFileWaiting(
+      s, s.state.HelpPrefix + "KLMANUAL.DSP", kHelpRecordLength, &s.channels[data::kHelpChannel]);
+  if (!status.ok() && !status.IsPermissionDenied())
+    platform::Fatal("cannot open the on-line help file: " + status.ToString());
+}
+
+}  // namespace
+
+void OpenFirstDataFile(data::Session& s) { menu::OpenAccountFile(s); }
+
+int RunProgram(data::Session& s, const std::string& commandLine) {
+  if (commandLine == "b" || commandLine == "B") {
+    s.platform.screen.Clear(ui::kNormalVideo);
+    ui::WriteAt(s, 1, 1, "PROGRAM EXECUTION COMMAND ERROR.", ui::kNormalVideo);
+    ui::WriteAt(s, 2, 1, "Please call your KESTREL LEDGER supplier for assistance.",
+                ui::kNormalVideo);
+    s.platform.screen.Present();
+    return 1;
+  }
+  const menu::StartSteps steps{&RunFirstStart, &ChangeCompany, &CopyChartToNewCompany};
+  menu::MenuMemory memory;
+  for (;;) {
+    LoadProfile(s);
+    bool reload = false;
+    while (!reload) {
+      OpenFirstDataFile(s);
+      for (;;) {
+        menu::Dispatch(s, memory, steps);
+        const int code = s.state.StepCode;
+        if (code == menu::kReloadProfileStep) {
+          reload = true;
+          break;
+        }
+        if (!menu::IsHelpFileStep(code)) break;  // reopen ACCOUNT for the next step
+        OpenHelpFile(s);
+      }
+    }
+  }
+}
 
 }  // namespace kestrel::start
