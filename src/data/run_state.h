@@ -25,6 +25,16 @@ struct RecordCounts {
   int64_t EntryCountInUse = 1;     // ACCOUNT record 1, at least 1
 };
 
+// Step codes of the account add/update dialogue (2.3, 3.3, 6.3) for a function whose F9 hands
+// over to it (set ReturnStepCode to the re-entry code, StepCode to one of these, and return;
+// the dialogue comes back with ReturnAccount = the account added or updated, 0 for none).
+// kAddUpdateAccountStep works on the kind of the current menu group (receivables outside
+// groups 2, 3 and 6); the others name the kind.
+inline constexpr int kAddUpdateAccountStep = 2030;
+inline constexpr int kAddUpdateReceivableStep = 2031;
+inline constexpr int kAddUpdatePayableStep = 2032;
+inline constexpr int kAddUpdateEmployeeStep = 2033;
+
 struct RunState {
   int StepCode = 0;
   std::string DataPrefix;
