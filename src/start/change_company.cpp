@@ -4,7 +4,7 @@
 
 #include "data/company_files.h"
 #include "data/ledger_account_record.h"
-#include "start/profile_file.h"
+#include "data/profile.h"
 #include "menu/main_menu.h"
 #include "menu/step_codes.h"
 #include "platform/platform.h"
@@ -120,7 +120,8 @@ void ChangeCompany(data::Session& s) {
     AskDiskette(s, "Insert KESTREL LEDGER Program Drive A diskette in Drive A:  Press C/R");
     programDisketteAsked = true;
   }
-  WriteProfile(s);
+  platform::Status written = data::WriteProfile(s);
+  if (!written.ok()) platform::Fatal("cannot write the company profile: " + written.ToString());
   if (programDisketteAsked)
     AskDiskette(s,
                 "Insert KESTREL LEDGER ON SCREEN USER MANUAL diskette in Drive A:  Press C/R");

@@ -1,7 +1,7 @@
 #include "start/run_program.h"
 
 #include "data/company_files.h"
-#include "start/profile_file.h"
+#include "data/profile.h"
 #include "menu/dispatch.h"
 #include "menu/in_use_wait.h"
 #include "menu/step_codes.h"
@@ -40,7 +40,8 @@ int RunProgram(data::Session& s, const std::string& commandLine) {
   const menu::StartSteps steps{&RunFirstStart, &ChangeCompany, &CopyChartToNewCompany};
   menu::MenuMemory memory;
   for (;;) {
-    LoadProfile(s);
+    platform::Status loaded = data::LoadProfile(s);
+    if (!loaded.ok()) platform::Fatal("cannot read the company profile: " + loaded.ToString());
     bool reload = false;
     while (!reload) {
       OpenFirstDataFile(s);
