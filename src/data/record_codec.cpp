@@ -52,20 +52,27 @@ Status EncodeValue(std::string_view name, FieldCode code, std::string_view marke
     }
   }
   if (value.whole) {
-    double asReal = static_cast<double>(*value.whole);
+    int64_t whole = *value.whole;
+    double asReal = static_cast<double>(whole);
+    // A record number or date that the field would round is refused rather than stored wrong.
+    constexpr int64_t kLimit = int64_t{1} << 62;
+    bool inRange = whole >= -kLimit && whole <= kLimit;
+    auto inexact = [&] {
+      return Status::Invalid(std::string(name) + ": " + std::to_string(whole) +
+                             " cannot be held exactly");
+    };
     switch (code) {
       case FieldCode::kS4:
-        // A record number or date that S4 would round is refused rather than stored wrong.
-        if (!IsExactInS4(asReal) || static_cast<int64_t>(asReal) != *value.whole)
-          return Status::Invalid(std::string(name) + ": " + std::to_string(*value.whole) +
-                                 " cannot be held exactly");
+        if (!inRange || !IsExactInS4(asReal) || static_cast<int64_t>(asReal) != whole)
+          return inexact();
         return Named(name, EncodeS4(asReal, out));
       case FieldCode::kD8:
+        if (!inRange || static_cast<int64_t>(asReal) != whole) return inexact();
         return Named(name, EncodeD8(asReal, out));
       case FieldCode::kI2:
-        return Named(name, EncodeI2(*value.whole, out));
+        return Named(name, EncodeI2(whole, out));
       case FieldCode::kNumText:
-        return Named(name, EncodeNumText(*value.whole, out));
+        return Named(name, EncodeNumText(whole, out));
       default:
         return Mismatch(name);
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -321,6 +322,9 @@ TEST(DataRecords, ValuesAFieldCannotHoldAreErrorsNamingTheField) {
   h = {};
   h.HdrFirstEntry = 16777217;  // S4 would round it to another record
   cases.push_back({"HdrFirstEntry", h});
+  h = {};
+  h.HdrLastEntry = std::numeric_limits<int64_t>::max();
+  cases.push_back({"HdrLastEntry", h});
   h = {};
   h.HdrNextMonth = 40000;
   cases.push_back({"HdrNextMonth", h});
