@@ -17,8 +17,9 @@ void ClearToNormal(data::Session& s) {
 
 void ChangeDirectoryOrFail(data::Session& s, const char* dosName) {
   platform::Status status = s.platform.files.ChangeDirectory(dosName);
-  if (!status.ok()) platform::Fatal("cannot change directory to " + std::string(dosName) + ": " +
-                                    status.ToString());
+  if (!status.ok())
+    platform::Fatal("cannot change directory to " + std::string(dosName) + ": " +
+                    status.ToString());
 }
 
 }  // namespace

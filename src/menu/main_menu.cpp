@@ -38,8 +38,8 @@ void DrawBox(data::Session& s, int box) {
 }
 
 void DrawEntry(data::Session& s, MenuPosition p, uint8_t attr) {
-  s.platform.screen.Write(LineRow(p.box, p.line), Box(p.box).col + 1,
-                          Box(p.box).lines[p.line], attr);
+  s.platform.screen.Write(LineRow(p.box, p.line), Box(p.box).col + 1, Box(p.box).lines[p.line],
+                          attr);
 }
 
 void DrawHighlight(data::Session& s, MenuPosition p) {
@@ -73,7 +73,14 @@ void DrawFromScratch(data::Session& s) {
 bool IsLetterChoice(const Key& key) {
   if (!key.IsChar()) return false;
   switch (key.ch) {
-    case 'D': case 'd': case 'P': case 'p': case 'Q': case 'q': case 'S': case 's':
+    case 'D':
+    case 'd':
+    case 'P':
+    case 'p':
+    case 'Q':
+    case 'q':
+    case 'S':
+    case 's':
       return true;
     default:
       return false;
@@ -93,8 +100,8 @@ MenuLimits LimitsOf(const data::Profile& profile) { return {profile[17] == "N"};
 
 std::string CompanyLine(const data::RunState& state) {
   const std::string& suffix = state.CompanySuffix;
-  std::string text = "Co/div " + suffix.substr(suffix.size() > 3 ? suffix.size() - 3 : 0) + "-" +
-                     state.profile[0];
+  std::string text =
+      "Co/div " + suffix.substr(suffix.size() > 3 ? suffix.size() - 3 : 0) + "-" + state.profile[0];
   int lead = static_cast<int>(std::floor(40.0 - text.size() / 2.0 + 0.5));
   if (lead < 0) lead = 0;
   std::string line = std::string(lead, ' ') + text;

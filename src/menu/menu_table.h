@@ -11,7 +11,7 @@
 
 namespace kestrel::menu {
 
-inline constexpr int kMenuBoxes = 7;    // boxes 1-7 hold entries; box 8 is the clock
+inline constexpr int kMenuBoxes = 7;  // boxes 1-7 hold entries; box 8 is the clock
 inline constexpr int kClockBox = 8;
 inline constexpr int kBoxLines = 12;    // lines 0-11 of a box
 inline constexpr int kEntryWidth = 24;  // every entry text, blank-padded

@@ -19,8 +19,7 @@ const std::vector<ChoiceRoute> kChoiceRoutes = {
     {"Q", &EndRun, Preparation::kNone},
 };
 
-const std::vector<StepRoute> kStepRoutes = {
-};
+const std::vector<StepRoute> kStepRoutes = {};
 
 }  // namespace
 

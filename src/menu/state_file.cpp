@@ -93,8 +93,8 @@ void ResetStateFile(data::Session& s) {
 
 void MarkStateFileForBillRun(data::Session& s) {
   StateFile state = ReadStateFile(s).value_or(StateFile{});
-  WriteStateFile(s, StateFile{0, 0, s.state.MenuGroup, s.state.MenuItem, state.number1,
-                              state.number2, "N"});
+  WriteStateFile(
+      s, StateFile{0, 0, s.state.MenuGroup, s.state.MenuItem, state.number1, state.number2, "N"});
 }
 
 }  // namespace kestrel::menu

@@ -29,12 +29,12 @@
 
 namespace kestrel::menu {
 
-inline constexpr int kMainMenuStep = 0;      // also the first start, until the menu was shown
-inline constexpr int kRunChoiceStep = 1;     // run the function of MenuGroup/MenuItem
-inline constexpr int kSetupFromStartStep = 9;        // the company has no name and no accounts
-inline constexpr int kReloadProfileStep = 10;        // after a change of company
-inline constexpr int kSetupFirstQuestionStep = 18;   // the set-up was never completed
-inline constexpr int kNewCompanyStep = 10196;        // a new company's profile was just written
+inline constexpr int kMainMenuStep = 0;        // also the first start, until the menu was shown
+inline constexpr int kRunChoiceStep = 1;       // run the function of MenuGroup/MenuItem
+inline constexpr int kSetupFromStartStep = 9;  // the company has no name and no accounts
+inline constexpr int kReloadProfileStep = 10;  // after a change of company
+inline constexpr int kSetupFirstQuestionStep = 18;  // the set-up was never completed
+inline constexpr int kNewCompanyStep = 10196;       // a new company's profile was just written
 inline constexpr int kGaveUpWaitingStep = data::kGaveUpWaitingStep;  // Esc in the in-use wait
 
 // 19001-19009: the outer loop opens the on-line help file (KLMANUAL.DSP) and goes on.

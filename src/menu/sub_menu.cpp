@@ -86,8 +86,7 @@ std::string ShowSubMenu(data::Session& s, int group) {
   const SubMenu& menu = *found;
   const int count = static_cast<int>(menu.entries.size());
   uint8_t normal = ui::AttributeOf(ui::GroupColours(s.state.profile, group));
-  uint8_t highlight =
-      HighlightAttribute(s.state.profile, ui::GroupColours(s.state.profile, group));
+  uint8_t highlight = HighlightAttribute(s.state.profile, ui::GroupColours(s.state.profile, group));
 
   Draw(s, menu);
   int current = 0;
@@ -123,8 +122,8 @@ std::string ShowSubMenu(data::Session& s, int group) {
       for (std::string_view entry : menu.entries) listed = listed || entry[0] == key.ch;
       if (listed) return choose(static_cast<char>(key.ch));
       s.platform.screen.Beep();
-    } else if (key.IsChar() && menu.hiddenChoices.find(static_cast<char>(key.ch)) !=
-                                   std::string_view::npos) {
+    } else if (key.IsChar() &&
+               menu.hiddenChoices.find(static_cast<char>(key.ch)) != std::string_view::npos) {
       return std::string(1, static_cast<char>(key.ch));
     }
   }

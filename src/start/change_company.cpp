@@ -123,8 +123,7 @@ void ChangeCompany(data::Session& s) {
   platform::Status written = data::WriteProfile(s);
   if (!written.ok()) platform::Fatal("cannot write the company profile: " + written.ToString());
   if (programDisketteAsked)
-    AskDiskette(s,
-                "Insert KESTREL LEDGER ON SCREEN USER MANUAL diskette in Drive A:  Press C/R");
+    AskDiskette(s, "Insert KESTREL LEDGER ON SCREEN USER MANUAL diskette in Drive A:  Press C/R");
   ForgetCompany(s);
   st.StepCode = menu::kNewCompanyStep;
 }
@@ -145,8 +144,8 @@ void CopyChartToNewCompany(data::Session& s) {
   if (opened.IsPermissionDenied()) return;  // gave up waiting: step code 23000
   if (!opened.ok()) platform::Fatal("cannot open the chart of accounts: " + opened.ToString());
   platform::Status written;
-  platform::Status status = data::ScanRecords<Chart>(
-      *source, 1, 0, [&](int64_t n, const Chart& record) {
+  platform::Status status =
+      data::ScanRecords<Chart>(*source, 1, 0, [&](int64_t n, const Chart& record) {
         Chart copy;
         copy.LedDescription = record.LedDescription;
         written = data::WriteRecord(*target, n, copy);

@@ -67,9 +67,10 @@ class MenuDispatcherTest : public ::testing::Test {
     return t.Run([&](data::Session& s) { Dispatch(s, memory, kHooks); });
   }
   void OpenAccount() {
-    ASSERT_TRUE(t.Platform()
-                    .files.OpenRecordFile("ACCOUNT.001", 58, &t.Session().channels[data::kAccountChannel])
-                    .ok());
+    ASSERT_TRUE(
+        t.Platform()
+            .files.OpenRecordFile("ACCOUNT.001", 58, &t.Session().channels[data::kAccountChannel])
+            .ok());
   }
   bool AnyFileOpen() {
     for (auto& c : t.Session().channels)

@@ -37,21 +37,60 @@ TEST_F(MenuScreenTest, DrawsCompanyLineLegendBoxesClockAndHelpLine) {
   EXPECT_EQ(t.Row(2),
             "|Esc=Menu  |F1=On Line Help|F6=List Box |F7=Change co/div|F10=Repeat prior step|");
   EXPECT_EQ(Cells(3, 1, 26), "\xC9" + std::string(24, '\xCD') + "\xBB");
-  EXPECT_EQ(Cells(4, 1, 26), "\xBA" "CHECKBOOK/GENERAL LEDGER" "\xBA");
-  EXPECT_EQ(Cells(13, 1, 26), "\xBA" "1.9 Print/format checks " "\xBA");
+  EXPECT_EQ(Cells(4, 1, 26),
+            "\xBA"
+            "CHECKBOOK/GENERAL LEDGER"
+            "\xBA");
+  EXPECT_EQ(Cells(13, 1, 26),
+            "\xBA"
+            "1.9 Print/format checks "
+            "\xBA");
   EXPECT_EQ(Cells(14, 1, 26), "\xC8" + std::string(24, '\xCD') + "\xBC");
-  EXPECT_EQ(Cells(12, 28, 26), "\xBA" "2.8 Automatic bill print" "\xBA");
-  EXPECT_EQ(Cells(8, 55, 26), "\xBA" "3.4 Display an account  " "\xBA");
-  EXPECT_EQ(Cells(16, 1, 26), "\xBA" " PRICELIST & INVENTORY  " "\xBA");
-  EXPECT_EQ(Cells(23, 1, 26), "\xBA" "4.7 Print reorder list  " "\xBA");
-  EXPECT_EQ(Cells(15, 55, 26), "\xBA" "   CUSTOMER INVOICING   " "\xBA");
-  EXPECT_EQ(Cells(21, 55, 26), "\xBA" "       EMPLOYEES        " "\xBA");
-  EXPECT_EQ(Cells(23, 55, 26), "\xBA" "6.4 Display an account  " "\xBA");
-  EXPECT_EQ(Cells(15, 28, 26), "\xBA" "7 TIME CLOCK FUNCTIONS  " "\xBA");
-  EXPECT_EQ(Cells(21, 28, 26), "\xBA" "Q QUIT SYSTEM (also Esc)" "\xBA");
+  EXPECT_EQ(Cells(12, 28, 26),
+            "\xBA"
+            "2.8 Automatic bill print"
+            "\xBA");
+  EXPECT_EQ(Cells(8, 55, 26),
+            "\xBA"
+            "3.4 Display an account  "
+            "\xBA");
+  EXPECT_EQ(Cells(16, 1, 26),
+            "\xBA"
+            " PRICELIST & INVENTORY  "
+            "\xBA");
+  EXPECT_EQ(Cells(23, 1, 26),
+            "\xBA"
+            "4.7 Print reorder list  "
+            "\xBA");
+  EXPECT_EQ(Cells(15, 55, 26),
+            "\xBA"
+            "   CUSTOMER INVOICING   "
+            "\xBA");
+  EXPECT_EQ(Cells(21, 55, 26),
+            "\xBA"
+            "       EMPLOYEES        "
+            "\xBA");
+  EXPECT_EQ(Cells(23, 55, 26),
+            "\xBA"
+            "6.4 Display an account  "
+            "\xBA");
+  EXPECT_EQ(Cells(15, 28, 26),
+            "\xBA"
+            "7 TIME CLOCK FUNCTIONS  "
+            "\xBA");
+  EXPECT_EQ(Cells(21, 28, 26),
+            "\xBA"
+            "Q QUIT SYSTEM (also Esc)"
+            "\xBA");
   // Box 8 sits on box 7's bottom line; the words at positions 6 and 18, the values below.
-  EXPECT_EQ(Cells(23, 28, 26), "\xBA" "     DATE        TIME   " "\xBA");
-  EXPECT_EQ(Cells(24, 28, 26), "\xBA" "   06-15-95    10:30:00 " "\xBA");
+  EXPECT_EQ(Cells(23, 28, 26),
+            "\xBA"
+            "     DATE        TIME   "
+            "\xBA");
+  EXPECT_EQ(Cells(24, 28, 26),
+            "\xBA"
+            "   06-15-95    10:30:00 "
+            "\xBA");
   EXPECT_EQ(t.RowTrimmed(25),
             "  MAIN MENU - Press \x18\x19\x1B\x1A to select desired function; C/R to activate "
             "function.");
@@ -67,12 +106,12 @@ TEST_F(MenuScreenTest, ColourMonitorGivesEachBoxItsGroupColours) {
   const char* pairs[] = {"9", "1", "10", "0", "11", "0", "12", "0", "13", "0", "14", "0"};
   for (int i = 0; i < 12; ++i) p[42 + i] = pairs[i];
   ASSERT_FALSE(Choose(""));
-  EXPECT_EQ(t.AttributeAt(6, 2), 9 + 16 * 1);    // box 1
-  EXPECT_EQ(t.AttributeAt(6, 29), 10);           // box 2
-  EXPECT_EQ(t.AttributeAt(22, 56), 14);          // box 6
-  EXPECT_EQ(t.AttributeAt(16, 29), 7);           // box 7 stays white on black
-  EXPECT_EQ(t.AttributeAt(2, 2), 7 + 16 * 4);    // legend white on red
-  EXPECT_EQ(t.AttributeAt(2, 12), 7);            // its separators white on black
+  EXPECT_EQ(t.AttributeAt(6, 2), 9 + 16 * 1);  // box 1
+  EXPECT_EQ(t.AttributeAt(6, 29), 10);         // box 2
+  EXPECT_EQ(t.AttributeAt(22, 56), 14);        // box 6
+  EXPECT_EQ(t.AttributeAt(16, 29), 7);         // box 7 stays white on black
+  EXPECT_EQ(t.AttributeAt(2, 2), 7 + 16 * 4);  // legend white on red
+  EXPECT_EQ(t.AttributeAt(2, 12), 7);          // its separators white on black
   EXPECT_EQ(t.AttributeAt(5, 2), 1 + 16 * 1);  // highlight: box 1's colours swapped
 }
 
@@ -110,9 +149,12 @@ TEST_F(MenuScreenTest, LettersEscAndF7) {
     MenuPosition highlight;
   };
   const Case cases[] = {
-      {"\"q\"", {"Q", ""}, {7, 6}},   {"Esc", {"Q", ""}, {7, 6}},
-      {"\"d\"", {"D", ""}, {7, 4}},   {"\"P\"", {"P", ""}, {7, 5}},
-      {"\"s\"", {"S", ""}, {7, 3}},   {"\"8\"", {"8", ""}, {7, 1}},
+      {"\"q\"", {"Q", ""}, {7, 6}},
+      {"Esc", {"Q", ""}, {7, 6}},
+      {"\"d\"", {"D", ""}, {7, 4}},
+      {"\"P\"", {"P", ""}, {7, 5}},
+      {"\"s\"", {"S", ""}, {7, 3}},
+      {"\"8\"", {"8", ""}, {7, 1}},
       {"F7", {std::string(kChangeCompanyGroup), ""}, {1, 1}},
       {"Down Down Enter", {"1", "3"}, {1, 3}},
       {"Right Right Down Down Down Right", {}, {3, 4}},  // 3.4 Right does not move

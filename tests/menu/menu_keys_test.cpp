@@ -19,10 +19,14 @@ struct MoveCase {
 
 std::string Name(KeyCode k) {
   switch (k) {
-    case KeyCode::kUp: return "Up";
-    case KeyCode::kDown: return "Down";
-    case KeyCode::kLeft: return "Left";
-    default: return "Right";
+    case KeyCode::kUp:
+      return "Up";
+    case KeyCode::kDown:
+      return "Down";
+    case KeyCode::kLeft:
+      return "Left";
+    default:
+      return "Right";
   }
 }
 
@@ -75,8 +79,8 @@ TEST(MenuKeysTest, HighlightFollowsTheMovementTable) {
   for (const MoveCase& c : cases) {
     MenuPosition got = MoveHighlight(c.from, c.key, MenuLimits{c.inventoryOff});
     EXPECT_EQ(got, c.to) << Name(c.key) << " from box " << c.from.box << " line " << c.from.line
-                         << (c.inventoryOff ? " (inventory off)" : "") << " went to box "
-                         << got.box << " line " << got.line;
+                         << (c.inventoryOff ? " (inventory off)" : "") << " went to box " << got.box
+                         << " line " << got.line;
   }
 }
 

@@ -134,8 +134,8 @@ TEST_F(MenuTmuxTest, MainMenuChoosesTicksAndQuits) {
     ASSERT_TRUE(tmux.WaitFor("a", "MAIN MENU - Press", &screen)) << screen;
     tmux.Send("a", {"Q"});
   }
-  EXPECT_TRUE(tmux.WaitFor("a", "KESTREL LEDGER ENDED - CAUTION:  MAKE FREQUENT FILE BACKUPS!",
-                           &screen))
+  EXPECT_TRUE(
+      tmux.WaitFor("a", "KESTREL LEDGER ENDED - CAUTION:  MAKE FREQUENT FILE BACKUPS!", &screen))
       << screen;
 }
 
@@ -149,8 +149,8 @@ TEST_F(MenuTmuxTest, SecondWorkstationWaitsWhileTheFirstIsInsideAStep) {
   ASSERT_TRUE(tmux.WaitFor("first", "Type your SECURITY PASSWORD", &screen)) << screen;
   ASSERT_TRUE(tmux.Start("second", Command()));
   EXPECT_TRUE(tmux.WaitFor(
-      "second",
-      "KESTREL LEDGER database is in use.  Please stand by/press Esc key to abort...", &screen))
+      "second", "KESTREL LEDGER database is in use.  Please stand by/press Esc key to abort...",
+      &screen))
       << screen;
   // The first reaches the main menu, where it holds nothing: the second gets in.
   tmux.Send("first", {"o", "p", "e", "n"});

@@ -27,7 +27,10 @@ TEST(MenuSubMenuTest, DrawsItsWindowWithTitleAndEntries) {
   RunSubMenu(t, 9, "");
   EXPECT_EQ(t.Row(5).substr(18, 44), "\xC9" + std::string(42, '\xCD') + "\xBB");
   EXPECT_EQ(t.Row(6).substr(18, 44), "\xBA       TAX REPORTS, JOURNALS, & LISTS     \xBA");
-  EXPECT_EQ(t.Row(7).substr(18, 44), "\xBA" "1 Journals/Cash flow/Employee productivity" "\xBA");
+  EXPECT_EQ(t.Row(7).substr(18, 44),
+            "\xBA"
+            "1 Journals/Cash flow/Employee productivity"
+            "\xBA");
   EXPECT_EQ(t.Row(15).substr(18, 44), "\xBA 9 Return to main menu  (also Esc)        \xBA");
   EXPECT_EQ(t.Row(16).substr(18, 44), "\xC8" + std::string(42, '\xCD') + "\xBC");
   EXPECT_EQ(t.AttributeAt(7, 20), 112);  // the first entry highlighted
@@ -46,7 +49,7 @@ TEST(MenuSubMenuTest, KeysChooseReturnOrLeave) {
   const Case cases[] = {
       {9, "\"5\"", E::kReturned, "5", 0},
       {9, "Down Down Enter", E::kReturned, "3", 0},
-      {9, "Up Enter", E::kReturned, "", 0},           // wraps to "9 Return to main menu"
+      {9, "Up Enter", E::kReturned, "", 0},  // wraps to "9 Return to main menu"
       {7, "Up Up Enter", E::kReturned, "6", 0},
       {7, "Down Down Down Down Down Down Down Enter", E::kReturned, "1", 0},  // wraps forward
       {7, "\"9\"", E::kReturned, "", 0},

@@ -21,11 +21,11 @@ TEST(StartCompanySuffixTest, AnswersGiveSuffixKeepOrRefusal) {
   };
   using K = SuffixAnswer;
   const Case cases[] = {
-      {"ab", K::kSuffix, ".AB"},   {"2", K::kSuffix, ".2"},      {"x1z", K::kSuffix, ".X1Z"},
-      {"ab ", K::kSuffix, ".AB"},  {"pro", K::kRefused, ""},     {"000", K::kRefused, ""},
-      {"PRO", K::kRefused, ""},    {"a/b", K::kRefused, ""},     {"..", K::kRefused, ""},
-      {"a:", K::kRefused, ""},     {"a b", K::kRefused, ""},     {"abcd", K::kKeep, ""},
-      {"../x", K::kKeep, ""},      {"001", K::kSuffix, ".001"},
+      {"ab", K::kSuffix, ".AB"},  {"2", K::kSuffix, ".2"},     {"x1z", K::kSuffix, ".X1Z"},
+      {"ab ", K::kSuffix, ".AB"}, {"pro", K::kRefused, ""},    {"000", K::kRefused, ""},
+      {"PRO", K::kRefused, ""},   {"a/b", K::kRefused, ""},    {"..", K::kRefused, ""},
+      {"a:", K::kRefused, ""},    {"a b", K::kRefused, ""},    {"abcd", K::kKeep, ""},
+      {"../x", K::kKeep, ""},     {"001", K::kSuffix, ".001"},
   };
   for (const Case& c : cases) {
     SuffixAnswer got = SuffixOfAnswer(c.answer);
@@ -58,8 +58,10 @@ class StartChangeCompanyTest : public ::testing::Test {
 
 TEST_F(StartChangeCompanyTest, ExistingCompanyIsReloaded) {
   t.WriteFileBytes("PR2.002", std::vector<uint8_t>(50, ' '));
-  ASSERT_TRUE(t.Platform().files.OpenRecordFile("ACCOUNT.001", 58,
-                                                &t.Session().channels[data::kAccountChannel]).ok());
+  ASSERT_TRUE(
+      t.Platform()
+          .files.OpenRecordFile("ACCOUNT.001", 58, &t.Session().channels[data::kAccountChannel])
+          .ok());
   t.State().SelectedAccount = 5;
   EXPECT_EQ(Change(R"("002" Enter)"), Ended::kReturned);
   EXPECT_EQ(t.State().CompanySuffix, ".002");

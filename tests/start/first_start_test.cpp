@@ -22,10 +22,10 @@ TEST(StartPasswordTest, LastTypedKeysUnlockAndTooManyKeysEndTheRun) {
   // The password KEY has 3 characters: more than 9 keys typed before it matches end the run.
   const Case cases[] = {
       {"\"KEY\"", Ended::kReturned},
-      {"\"key\"", Ended::kReturned},            // letter case does not matter
-      {"\"xyzKEY\"", Ended::kReturned},         // wrong keys before the password do no harm
-      {"\"abcdefgKEY\"", Ended::kReturned},     // 10 keys: the 10th completes it in time
-      {"\"abcdefghKEY\"", Ended::kProgramExit}, // 10 keys typed, still no match
+      {"\"key\"", Ended::kReturned},                // letter case does not matter
+      {"\"xyzKEY\"", Ended::kReturned},             // wrong keys before the password do no harm
+      {"\"abcdefgKEY\"", Ended::kReturned},         // 10 keys: the 10th completes it in time
+      {"\"abcdefghKEY\"", Ended::kProgramExit},     // 10 keys typed, still no match
       {"\"KE\" Enter \"Y\"", Ended::kScriptEnded},  // Enter is a key, not nothing
       {"\"KE\" Enter \"KEY\"", Ended::kReturned},
       {"\"K\" F1 \"EY\"", Ended::kScriptEnded},
@@ -63,8 +63,8 @@ TEST(StartDateCheckTest, YearsUpTo1987EndTheProgram) {
     const char* today;
     bool ends;
   };
-  const Case cases[] = {{"12-31-1987", true}, {"01-01-1988", false}, {"31-12-1980", true},
-                        {"06-15-2024", false}};
+  const Case cases[] = {
+      {"12-31-1987", true}, {"01-01-1988", false}, {"31-12-1980", true}, {"06-15-2024", false}};
   for (const Case& c : cases) {
     TestSession t;
     t.State().profile[76] = c.today;
@@ -124,7 +124,8 @@ TEST(StartStateFileTest, ReadAtStartAndRewrittenWithMarkerA) {
   EXPECT_EQ(run.ended, Ended::kScriptEnded);
   EXPECT_TRUE(t.State().PrinterReady);
   std::vector<uint8_t> bytes = t.FileBytes("CLFL.001");
-  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "0\r\n0\r\n\"\"\r\n\"\"\r\n17\r\n23\r\n\"A\"\r\n");
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+            "0\r\n0\r\n\"\"\r\n\"\"\r\n17\r\n23\r\n\"A\"\r\n");
 }
 
 TEST(StartStateFileTest, BillRunMarksTheFileWithTheMenuChoice) {

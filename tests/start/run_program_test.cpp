@@ -50,8 +50,14 @@ TEST_F(StartMainMenuTest, SetUpCompanyOpensOnTheMainMenu) {
   ProgramRun run = RunWithKeys(t, "", "");
   EXPECT_EQ(run.ended, Ended::kScriptEnded);
   EXPECT_EQ(t.RowTrimmed(1), std::string(29, ' ') + "Co/div 001-ACME SUPPLY");
-  EXPECT_EQ(t.Row(4).substr(0, 26), "\xBA" "CHECKBOOK/GENERAL LEDGER" "\xBA");
-  EXPECT_EQ(t.Row(21).substr(27, 26), "\xBA" "Q QUIT SYSTEM (also Esc)" "\xBA");
+  EXPECT_EQ(t.Row(4).substr(0, 26),
+            "\xBA"
+            "CHECKBOOK/GENERAL LEDGER"
+            "\xBA");
+  EXPECT_EQ(t.Row(21).substr(27, 26),
+            "\xBA"
+            "Q QUIT SYSTEM (also Esc)"
+            "\xBA");
   EXPECT_TRUE(t.State().SystemStarted);
   // The company's files exist, and none is held while the menu waits.
   EXPECT_EQ(t.FileBytes("ACCOUNT.001").size(), 58u);

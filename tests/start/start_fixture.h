@@ -13,8 +13,8 @@ namespace kestrel::start {
 
 // The elements of a company whose set-up is complete, on a hard disk, without a colour monitor.
 inline std::map<int, std::string> SetUpCompany(const std::string& name) {
-  return {{16, "Y"}, {17, "Y"}, {27, name}, {28, "L"}, {41, "N"}, {62, "D"}, {68, "N"},
-          {75, "A"}, {77, "N"}};
+  return {{16, "Y"}, {17, "Y"}, {27, name}, {28, "L"}, {41, "N"},
+          {62, "D"}, {68, "N"}, {75, "A"},  {77, "N"}};
 }
 
 inline void WriteProfileFile(const testing::TestSession& t, const std::string& suffix,
