@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "data/company_files.h"
 #include "data/record_codec.h"
 
 namespace kestrel::inventory {
@@ -58,7 +59,7 @@ platform::Status CreateItemFile(data::Session& s) {
   // per open file, so it is closed before it is opened here again.
   s.Close(data::kItemChannel);
   std::unique_ptr<platform::RecordFile> file;
-  platform::Status st = s.platform.files.OpenRecordFile(name, length, &file);
+  platform::Status st = data::OpenRecordFileWaiting(s, name, length, &file);
   if (!st.ok()) return st;
 
   const int64_t present = file->RecordCount();

@@ -9,6 +9,8 @@
 
 #include "inventory/update_pricelist.h"
 #include "menu/leave.h"
+#include "menu/step_codes.h"
+#include "setup/setup_dialog.h"
 
 namespace kestrel::menu {
 namespace {
@@ -17,9 +19,13 @@ const std::vector<ChoiceRoute> kChoiceRoutes = {
     {"4.1", &inventory::UpdatePricelist},
     {"D", &DosShell, Preparation::kNone},
     {"Q", &EndRun, Preparation::kNone},
+    {"S", &setup::SetupDialog},
 };
 
-const std::vector<StepRoute> kStepRoutes = {};
+const std::vector<StepRoute> kStepRoutes = {
+    {kSetupFromStartStep, &setup::SetupDialog},
+    {kSetupFirstQuestionStep, &setup::SetupDialog},
+};
 
 }  // namespace
 

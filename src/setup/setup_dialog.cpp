@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/codec.h"
+#include "data/company_files.h"
 #include "inventory/item_file_create.h"
 #include "platform/platform.h"
 #include "setup/password_dialog.h"
@@ -162,13 +163,15 @@ class SetupRun {
   Outcome AfterColourMonitor(int q);
   Outcome AfterDateFormat(int q);
 
-  void WriteRatesIfChanged();
+  bool WriteRatesIfChanged();
+  bool FileUsable(const platform::Status& st);
 
   data::Session& s_;
   data::Profile& p_;
   const bool twoDiskette_;  // element 16 was N when the set-up began
   std::optional<std::array<double, 4>> rates_;
   bool ratesChanged_ = false;
+  bool abandoned_ = false;
 };
 
 const std::vector<SetupRun::Question>& SetupRun::Questions() {
@@ -304,7 +307,7 @@ void SetupRun::Run(int firstQuestion) {
     }
   }
 
-  WriteRatesIfChanged();
+  if (abandoned_ || !WriteRatesIfChanged()) return;
   ui::ClearPromptLine(s_);
   SaveSetup(s_, twoDiskette_);
   s_.state.StepCode = 0;
@@ -369,8 +372,7 @@ Outcome SetupRun::Text(int q) {
   const std::string value = row->zeroClears && a.text() == "0" ? "" : a.text();
   p_[row->element] = value;
   if (row->reservedItem != 0) {
-    const platform::Status st = WriteReservedItemName(s_, row->reservedItem, value);
-    if (!st.ok()) platform::Fatal(st.ToString());
+    if (!FileUsable(WriteReservedItemName(s_, row->reservedItem, value))) return Outcome::End();
   }
   return Outcome::Next();
 }
@@ -549,8 +551,7 @@ Outcome SetupRun::Inventory(int q) {
     if (verify.EscPressed && Completed()) return Outcome::End();
     if (verify.key != "Y") continue;
     p_[17] = choice;
-    const platform::Status st = inventory::CreateItemFile(s_);
-    if (!st.ok()) platform::Fatal(st.ToString());
+    if (!FileUsable(inventory::CreateItemFile(s_))) return Outcome::End();
     return Outcome::Next();
   }
 }
@@ -565,8 +566,7 @@ Outcome SetupRun::HourlyRate(int q) {
   const int level = q - 20;
   if (!rates_) {
     std::array<double, 4> rates{};
-    const platform::Status st = ReadHourlyRates(s_, &rates);
-    if (!st.ok()) platform::Fatal(st.ToString());
+    if (!FileUsable(ReadHourlyRates(s_, &rates))) return Outcome::End();
     rates_ = rates;
   }
   for (;;) {
@@ -584,16 +584,27 @@ Outcome SetupRun::HourlyRate(int q) {
       (*rates_)[static_cast<size_t>(level)] = *a.line.amount;
       ratesChanged_ = true;
     }
-    if (q == 23) WriteRatesIfChanged();
+    if (q == 23 && !WriteRatesIfChanged()) return Outcome::End();
     return Outcome::Next();
   }
 }
 
-void SetupRun::WriteRatesIfChanged() {
-  if (!ratesChanged_ || !rates_) return;
-  const platform::Status st = WriteHourlyRates(s_, *rates_);
-  if (!st.ok()) platform::Fatal(st.ToString());
+bool SetupRun::WriteRatesIfChanged() {
+  if (!ratesChanged_ || !rates_) return true;
+  if (!FileUsable(WriteHourlyRates(s_, *rates_))) return false;
   ratesChanged_ = false;
+  return true;
+}
+
+bool SetupRun::FileUsable(const platform::Status& st) {
+  if (st.ok()) return true;
+  // The operator gave up waiting for a file that another workstation holds (step code 23000
+  // is set): the set-up ends at once and the dispatcher takes over.
+  if (st.IsPermissionDenied()) {
+    abandoned_ = true;
+    return false;
+  }
+  platform::Fatal(st.ToString());
 }
 
 Outcome SetupRun::LedgerCode(int q) {
@@ -718,7 +729,18 @@ Outcome SetupRun::AfterDateFormat(int) {
 
 }  // namespace
 
-void SetupDialog(data::Session& s) { SetupDialogFrom(s, 0); }
+void SetupDialog(data::Session& s) {
+  // A step starts with only ACCOUNT open; the set-up also reads the item file and the ledger
+  // accounts of BALSHT (the list box of the ledger code questions).
+  platform::Status st = data::OpenCompanyFiles(s);
+  if (st.ok()) st = data::ComputeFileCounts(s);
+  if (!st.ok()) {
+    // The operator gave up waiting for a file another workstation holds.
+    if (st.IsPermissionDenied()) return;
+    platform::Fatal("cannot open the company files: " + st.ToString());
+  }
+  SetupDialogFrom(s, 0);
+}
 
 void SetupDialogFrom(data::Session& s, int firstQuestion) { SetupRun(s).Run(firstQuestion); }
 
