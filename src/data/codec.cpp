@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "data/money.h"
 
@@ -132,9 +133,13 @@ Status EncodeS4(double value, std::span<uint8_t> out) {
 
 double DecodeS4(std::span<const uint8_t> in) {
   if (in.size() < 4 || in[3] == 0) return 0;
-  uint32_t m = in[0] | (in[1] << 8) | ((in[2] & 0x7f) << 16);
-  double value = std::ldexp(static_cast<double>((1u << 23) | m), in[3] - 128 - 24);
-  return (in[2] & 0x80) ? -value : value;
+  // value = 1.m x 2^(e - 129): the same bits as a double with exponent field e - 129 + 1023.
+  uint64_t mantissa = in[0] | (in[1] << 8) | ((in[2] & 0x7fu) << 16);
+  uint64_t bits =
+      (uint64_t{in[2] & 0x80u} << 56) | (uint64_t{in[3] + 894u} << 52) | (mantissa << 29);
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
 }
 
 Status EncodeD8(double value, std::span<uint8_t> out) {
@@ -274,37 +279,47 @@ Status EncodeNumText(int64_t value, std::span<uint8_t> out) {
 double ParseNumber(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\0')) ++i;
-  std::string number;
+  size_t start = i;
+  bool negative = false;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-    if (text[i] == '-') number.push_back('-');
+    negative = text[i] == '-';
     ++i;
   }
-  bool anyDigit = false;
-  auto takeDigits = [&] {
+  size_t digitsStart = i;
+  size_t digits = 0;
+  auto skipDigits = [&] {
     while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-      number.push_back(text[i++]);
-      anyDigit = true;
+      ++i;
+      ++digits;
     }
   };
-  takeDigits();
+  skipDigits();
   if (i < text.size() && text[i] == '.') {
-    number.push_back('.');
     ++i;
-    takeDigits();
+    skipDigits();
   }
-  if (!anyDigit) return 0;
+  if (digits == 0) return 0;
+  size_t mantissaEnd = i;
+  std::string exponent;
   if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
     size_t j = i + 1;
-    std::string exponent = "e";
-    if (j < text.size() && (text[j] == '-' || text[j] == '+')) exponent.push_back(text[j++]);
+    std::string sign;
+    if (j < text.size() && (text[j] == '-' || text[j] == '+')) sign = text[j++];
     size_t firstDigit = j;
-    while (j < text.size() && text[j] >= '0' && text[j] <= '9') exponent.push_back(text[j++]);
-    if (j > firstDigit) number += exponent;
+    while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
+    if (j > firstDigit)
+      exponent = "e" + sign + std::string(text.substr(firstDigit, j - firstDigit));
   }
   double value = 0;
+  if (exponent.empty() && !(start < digitsStart && text[start] == '+')) {
+    // The common form, read in place.
+    auto result = std::from_chars(text.data() + start, text.data() + mantissaEnd, value);
+    return result.ec == std::errc() ? value : 0;
+  }
+  std::string number = std::string(text.substr(digitsStart, mantissaEnd - digitsStart)) + exponent;
   auto result = std::from_chars(number.data(), number.data() + number.size(), value);
   if (result.ec != std::errc()) return 0;
-  return value;
+  return negative ? -value : value;
 }
 
 double DecodeNumText(std::span<const uint8_t> in) {
@@ -315,7 +330,12 @@ int64_t WholeNumberOf(double value) {
   constexpr double kLimit = 9007199254740992.0;  // 2^53
   if (std::isnan(value)) return 0;
   value = std::clamp(value, -kLimit, kLimit);
-  return std::llround(value);
+  // Nearest, halves away from zero; exact below 2^53.
+  int64_t whole = static_cast<int64_t>(value);
+  double fraction = value - static_cast<double>(whole);
+  if (fraction >= 0.5) ++whole;
+  if (fraction <= -0.5) --whole;
+  return whole;
 }
 
 }  // namespace kestrel::data

@@ -148,9 +148,12 @@ platform::Status EncodeField(M T::*member, const T& record, std::span<uint8_t> o
 // Reads every field that lies inside `in`; fields past its end get their defaults.
 template <class T>
 void DecodeRecord(std::span<const uint8_t> in, T* record) {
-  *record = T{};
+  static const T kDefaults{};
   for (const Field<T>& field : T::Fields()) {
-    if (field.offset + field.width > static_cast<int>(in.size())) continue;
+    if (field.offset + field.width > static_cast<int>(in.size())) {
+      std::visit([&](auto member) { (*record).*member = kDefaults.*member; }, field.member);
+      continue;
+    }
     detail::DecodeValue(field.code, field.marker, in.subspan(field.offset, field.width),
                         detail::RefOf<detail::ValueOut>(field, *record));
   }
