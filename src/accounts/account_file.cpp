@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "accounts/account_names.h"
+#include "data/company_files.h"
 #include "data/record_codec.h"
 #include "data/text_records.h"
 
@@ -54,6 +55,18 @@ Status SaveTextLine(data::Session& s, int64_t* link, const std::string& text) {
 }
 
 }  // namespace
+
+bool OpenAccountFiles(data::Session& s) {
+  Status status = data::OpenCompanyFiles(s);
+  if (status.IsPermissionDenied() && s.state.StepCode == data::kGaveUpWaitingStep) return false;
+  RequireOk(status, "open the company files");
+  RequireOk(data::ComputeFileCounts(s), "count the records of the company files");
+  return true;
+}
+
+void RequireOk(const Status& status, const std::string& what) {
+  if (!status.ok()) platform::Fatal("cannot " + what + ": " + status.ToString());
+}
 
 Status ReadHeader(data::Session& s, int64_t n, HeaderRecord* header) {
   platform::RecordFile* file = s.File(data::kHeaderChannel);

@@ -33,6 +33,13 @@ struct Account {
   std::string remarks;        // NMESSAG record header.HdrRemarksRecord
 };
 
+// Opens the company's files (OpenCompanyFiles, ComputeFileCounts) for an accounts function;
+// false when the operator gave up waiting for a file another workstation holds (the step code
+// then says where to go). Any other failure ends the program.
+bool OpenAccountFiles(data::Session& s);
+// A file operation that must not fail: a failure ends the program with the host's report.
+void RequireOk(const platform::Status& status, const std::string& what);
+
 // The header and look-up record `n` of the open files.
 platform::Status ReadHeader(data::Session& s, int64_t n, data::HeaderRecord* header);
 platform::Status WriteHeader(data::Session& s, int64_t n, const data::HeaderRecord& header);

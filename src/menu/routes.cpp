@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "accounts/account_display.h"
+#include "accounts/account_form.h"
+#include "accounts/account_header_dialog.h"
 #include "inventory/update_pricelist.h"
 #include "menu/leave.h"
 #include "menu/step_codes.h"
@@ -16,6 +19,14 @@ namespace kestrel::menu {
 namespace {
 
 const std::vector<ChoiceRoute> kChoiceRoutes = {
+    {"2.3", &accounts::MaintainAccountHeaderStep},
+    {"3.3", &accounts::MaintainAccountHeaderStep},
+    {"6.3", &accounts::MaintainAccountHeaderStep},
+    {"2.4", &accounts::ShowAccount},
+    {"3.4", &accounts::ShowAccount},
+    {"6.4", &accounts::ShowAccount},
+    {"2.5", &accounts::PrintBillStep},
+    {"3.5", &accounts::PrintBillStep},
     {"4.1", &inventory::UpdatePricelist},
     {"D", &DosShell, Preparation::kNone},
     {"Q", &EndRun, Preparation::kNone},
@@ -23,6 +34,10 @@ const std::vector<ChoiceRoute> kChoiceRoutes = {
 };
 
 const std::vector<StepRoute> kStepRoutes = {
+    {data::kAddUpdateAccountStep, &accounts::AddUpdateAccountStep},
+    {data::kAddUpdateReceivableStep, &accounts::AddUpdateReceivableStep},
+    {data::kAddUpdatePayableStep, &accounts::AddUpdatePayableStep},
+    {data::kAddUpdateEmployeeStep, &accounts::AddUpdateEmployeeStep},
     {kSetupFromStartStep, &setup::SetupDialog},
     {kSetupFirstQuestionStep, &setup::SetupDialog},
 };
