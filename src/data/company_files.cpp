@@ -136,7 +136,7 @@ Status ComputeFileCounts(Session& session) {
   counts.EntryCountInUse = 1;
   if (platform::RecordFile* account = session.File(kAccountChannel)) {
     EntryRecord control;
-    Status s = ReadRecord(*account, 1, &control);
+    Status s = ReadRecord(*account, EntControlRecord, &control);
     if (!s.ok() && !s.IsNotFound()) return s;
     // Below 1 counts as 1; a count beyond the records the file holds (a file cut short) would
     // put the next entry after a gap, so the file's own length bounds it.

@@ -160,7 +160,7 @@ Status WriteNewControlRecord(RecordFile& account) {
                    EncodeField(&EntryRecord::EntInvoiceRecord, markers, std::span(bytes))}) {
     if (!s.ok()) return s;
   }
-  Status s = account.Write(1, bytes);
+  Status s = account.Write(EntControlRecord, bytes);
   if (!s.ok()) return s;
   return account.Sync();
 }
@@ -169,11 +169,12 @@ Status WriteNewControlRecord(RecordFile& account) {
 Status ReadHead(DataSet& files, RecordFile& account, std::vector<uint8_t>* head) {
   head->assign(EntryRecord::kRecordLength, ' ');
   int64_t length = account.Length();
-  if (length >= EntryRecord::kRecordLength) return account.Read(1, *head);
+  if (length >= EntryRecord::kRecordLength) return account.Read(EntControlRecord, *head);
   std::unique_ptr<RecordFile> shortView;
   Status s = files.Open(kAccountBase, static_cast<int>(length), &shortView);
   if (!s.ok()) return s;
-  return shortView->Read(1, std::span<uint8_t>(head->data(), static_cast<size_t>(length)));
+  return shortView->Read(EntControlRecord,
+                         std::span<uint8_t>(head->data(), static_cast<size_t>(length)));
 }
 
 // The invoice numbers of the invoice file by record (NaN where no entry may match: the
@@ -239,7 +240,7 @@ Status LengthenEntries(Session& session, DataSet& files, int from, int to, Invoi
   while (scan.Next()) {
     std::span<const uint8_t> in = scan.Bytes();
     std::copy(in.begin(), in.end(), out.begin());
-    bool control = scan.Number() == 1;
+    bool control = scan.Number() == EntControlRecord;
     EntryRecord added;
     if (to == EntryRecord::kMiddleLength) {
       added.EntEmployeeRecord = control ? 0 : -1;
@@ -333,13 +334,13 @@ Status WriteHoursMarker(DataSet& files) {
   Status s = files.Open(kAccountBase, EntryRecord::kMiddleLength, &account);
   if (!s.ok()) return s;
   std::vector<uint8_t> bytes(EntryRecord::kMiddleLength, ' ');
-  s = account->Read(1, bytes);
+  s = account->Read(EntControlRecord, bytes);
   if (!s.ok()) return s;
   EntryRecord marker;
   marker.EntHours = MarkedNumber::Marker(kHoursMarker);
   s = EncodeField(&EntryRecord::EntHours, marker, std::span(bytes));
   if (!s.ok()) return s;
-  s = account->Write(1, bytes);
+  s = account->Write(EntControlRecord, bytes);
   if (!s.ok()) return s;
   return account->Sync();
 }

@@ -37,6 +37,8 @@
 namespace kestrel::data {
 
 inline constexpr char kAccountBase[] = "ACCOUNT";
+// The record number of the control record.
+inline constexpr int64_t EntControlRecord = 1;
 inline constexpr char kInitialsMarker[] = "***";
 inline constexpr char kHoursMarker[] = "####";
 inline constexpr char kInvoiceMarker[] = "%%%%";
