@@ -69,6 +69,11 @@ struct RunState {
   // The income code accepted last at a receivable posting.
   std::string LastIncomeCode;
 
+  // Account postings (2.1 ... 6.2): the transaction date entered last ("MM-DD-YY"; empty:
+  // today), the date prompt's default; and the hourly rate last set with the arrow keys.
+  std::string LastPostingDate;
+  double LastArrowRate = 0;
+
   // Today as the profile holds it (element 76).
   const std::string& Today() const { return profile[76]; }
   // Screen attribute of the current colours.
