@@ -221,16 +221,66 @@ class InvoiceSearch {
   int64_t start_ = 1;
 };
 
+// Writes records 1, 2, 3 ... of a new file in large blocks (one write per block through a
+// second view of the file whose records are whole blocks), the tail record by record.
+class SequentialWriter {
+ public:
+  SequentialWriter(DataSet& files, const char* base, int length)
+      : files_(files),
+        base_(base),
+        length_(length),
+        perBlock_(std::max<int64_t>(1, RecordScan::kBlockBytes / length)) {}
+
+  Status Open() {
+    Status s = files_.Open(base_, length_, &records_);
+    if (!s.ok()) return s;
+    return files_.Open(base_, static_cast<int>(perBlock_ * length_), &blocks_);
+  }
+
+  Status Add(std::span<const uint8_t> record) {
+    buffer_.insert(buffer_.end(), record.begin(), record.begin() + length_);
+    if (static_cast<int64_t>(buffer_.size()) < perBlock_ * length_) return Status::Ok();
+    Status s = blocks_->Write(++blocksWritten_, buffer_);
+    buffer_.clear();
+    return s;
+  }
+
+  // Writes what is left and makes the whole file durable.
+  Status Finish() {
+    int64_t first = blocksWritten_ * perBlock_ + 1;
+    for (size_t at = 0; at < buffer_.size(); at += length_) {
+      Status s = records_->Write(first + static_cast<int64_t>(at / length_),
+                                 std::span<const uint8_t>(buffer_.data() + at, length_));
+      if (!s.ok()) return s;
+    }
+    buffer_.clear();
+    Status s = records_->Sync();
+    blocks_.reset();
+    records_.reset();
+    return s;
+  }
+
+ private:
+  DataSet& files_;
+  const char* base_;
+  int length_;
+  int64_t perBlock_;
+  int64_t blocksWritten_ = 0;
+  std::vector<uint8_t> buffer_;
+  std::unique_ptr<RecordFile> records_, blocks_;
+};
+
 // Copies ACCOUNT from `from`-byte to `to`-byte records through NACCT, adding the one new field,
 // and puts the copy in place.
 Status LengthenEntries(Session& session, DataSet& files, int from, int to, InvoiceSearch* search) {
   session.Close(kAccountChannel);
   Status s = files.Delete(kNewAccountBase);
   if (!s.ok()) return s;
-  std::unique_ptr<RecordFile> source, copy;
+  std::unique_ptr<RecordFile> source;
   s = files.Open(kAccountBase, from, &source);
   if (!s.ok()) return s;
-  s = files.Open(kNewAccountBase, to, &copy);
+  SequentialWriter copy(files, kNewAccountBase, to);
+  s = copy.Open();
   if (!s.ok()) return s;
 
   // Even a file without one whole record gets a control record.
@@ -258,14 +308,13 @@ Status LengthenEntries(Session& session, DataSet& files, int from, int to, Invoi
     }
     s = EncodeFieldsFrom(added, from, std::span(out));
     if (!s.ok()) return s;
-    s = copy->Write(scan.Number(), out);
+    s = copy.Add(out);
     if (!s.ok()) return s;
   }
   if (!scan.status().ok()) return scan.status();
-  s = copy->Sync();
+  s = copy.Finish();
   if (!s.ok()) return s;
   source.reset();
-  copy.reset();
   return SwapIn(files, kAccountBase, kNewAccountBase, kOldAccountBase);
 }
 
@@ -276,10 +325,11 @@ Status LengthenHeaders(Session& session, DataSet& files, Journal* journal, int t
   session.Close(kHeaderChannel);
   Status s = files.Delete(kNewHeaderBase);
   if (!s.ok()) return s;
-  std::unique_ptr<RecordFile> source, copy;
+  std::unique_ptr<RecordFile> source;
   s = files.Open(kHeaderBase, from, &source);
   if (!s.ok()) return s;
-  s = files.Open(kNewHeaderBase, target, &copy);
+  SequentialWriter copy(files, kNewHeaderBase, target);
+  s = copy.Open();
   if (!s.ok()) return s;
 
   std::vector<uint8_t> out(target, ' ');
@@ -289,14 +339,13 @@ Status LengthenHeaders(Session& session, DataSet& files, Journal* journal, int t
     std::copy(in.begin(), in.end(), out.begin());
     s = EncodeFieldsFrom(HeaderRecord{}, from, std::span(out));
     if (!s.ok()) return s;
-    s = copy->Write(scan.Number(), out);
+    s = copy.Add(out);
     if (!s.ok()) return s;
   }
   if (!scan.status().ok()) return scan.status();
-  s = copy->Sync();
+  s = copy.Finish();
   if (!s.ok()) return s;
   source.reset();
-  copy.reset();
 
   // From here on the new file is complete: a restart finishes the swap instead of redoing it.
   journal->headerLength = target;

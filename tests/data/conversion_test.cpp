@@ -346,6 +346,28 @@ TEST(DataConversion, ShortAccountFileOfTheOldestLayout) {
   ExpectUpgraded(t, d);
 }
 
+TEST(DataConversion, ALargeDataSetIsCopiedWhole) {
+  // More entries than one copy block holds, and a count that leaves a partial last block.
+  testing::TestSession t;
+  DataSet d = Sample();
+  const int64_t count = 2 * (RecordScan::kBlockBytes / EntryRecord::kOldestLength) + 123;
+  d.entries.resize(1);
+  d.entries[0].EntAmount = static_cast<double>(count);
+  d.invoiceRecords.clear();
+  for (int64_t n = 2; n <= count; ++n) {
+    d.entries.push_back(Entry("ID" + std::to_string(n % 1000), n % 7, static_cast<double>(n) / 100,
+                              n % 3, n, n + 1 < count ? n + 1 : 0));
+    d.invoiceRecords.push_back(0);
+  }
+  for (int64_t n = 3; n <= 40000; ++n)
+    d.headers.push_back(Header("Street " + std::to_string(n), n, n, n));
+  WriteDataSet(t, d, Layout::kOldest);
+  std::filesystem::remove(t.HostPath("INVOIC2.001"));
+  ASSERT_TRUE(Start(t.Session()).ok());
+  ExpectUpgraded(t, d);
+  EXPECT_EQ(t.State().counts.EntryCountInUse, count);
+}
+
 TEST(DataConversion, RestartAfterTheAccountFileWasRenamedAway) {
   // Stopped between ACCOUNT -> SAC and NACCT -> ACCOUNT: the start-up's open of file 1 makes an
   // empty ACCOUNT; the old file under SAC is the data.
