@@ -113,8 +113,8 @@ Status InsertNameEntry(data::Session& s, Account& account, const IndexName& name
   status = WriteHeaderLookupRecord(s, account.headerRecord, at);
   if (!status.ok()) return status;
   account.header.HdrLookupRecord = at;
-  account.lookup = entry;
-  return Status::Ok();
+  // The entry as the file holds it, so that saving the account later writes it back unchanged.
+  return ReadLookupRecord(s, at, &account.lookup);
 }
 
 }  // namespace kestrel::accounts
