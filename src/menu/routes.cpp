@@ -11,6 +11,8 @@
 #include "accounts/account_form.h"
 #include "accounts/account_header_dialog.h"
 #include "inventory/update_pricelist.h"
+#include "ledger/chart_dialogs.h"
+#include "ledger/checkbook_posting.h"
 #include "menu/leave.h"
 #include "menu/step_codes.h"
 #include "setup/setup_dialog.h"
@@ -19,6 +21,12 @@ namespace kestrel::menu {
 namespace {
 
 const std::vector<ChoiceRoute> kChoiceRoutes = {
+    {"1.1", &ledger::PostChecks},
+    {"1.2", &ledger::PostDeposits},
+    {"1.3", &ledger::PostCharges},
+    {"1.4", &ledger::PostCredits},
+    {"1.8", &ledger::EditChartAccount},
+    {"9.4", &ledger::PrintChart},
     {"2.3", &accounts::MaintainAccountHeaderStep},
     {"3.3", &accounts::MaintainAccountHeaderStep},
     {"6.3", &accounts::MaintainAccountHeaderStep},
@@ -34,6 +42,8 @@ const std::vector<ChoiceRoute> kChoiceRoutes = {
 };
 
 const std::vector<StepRoute> kStepRoutes = {
+    {ledger::kResumeChecksStep, &ledger::ResumePostingChecks},
+    {ledger::kResumeDepositsStep, &ledger::ResumePostingDeposits},
     {data::kAddUpdateAccountStep, &accounts::AddUpdateAccountStep},
     {data::kAddUpdateReceivableStep, &accounts::AddUpdateReceivableStep},
     {data::kAddUpdatePayableStep, &accounts::AddUpdatePayableStep},

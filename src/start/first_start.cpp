@@ -1,6 +1,7 @@
 #include "start/first_start.h"
 
 #include "data/company_files.h"
+#include "ledger/chart.h"
 #include "menu/leave.h"
 #include "menu/state_file.h"
 #include "menu/step_codes.h"
@@ -45,8 +46,13 @@ int64_t HeaderRecords(data::Session& s) {
 
 }  // namespace
 
-void PrepareChartForRun(data::Session&) {
-  // ledger::PrepareChart(s) converts EXPACC and PL charts once it exists.
+void PrepareChartForRun(data::Session& s) {
+  ledger::ChartPreparation chart = ledger::ChartPreparation::kReady;
+  platform::Status prepared = ledger::PrepareChart(s, &chart);
+  if (!prepared.ok()) platform::Fatal("cannot prepare the chart of accounts: " + prepared.ToString());
+  // ChartPreparation::kNeedsNewCompany (no chart in any form) asks for data::InitializeCompany,
+  // which ends the program; the start-up does not call it yet, since the set-up routing below
+  // is still what a company without a chart meets here.
 }
 
 void AskSecurityPassword(data::Session& s) {
