@@ -724,6 +724,8 @@ Outcome SetupRun::ColourStep(int q) {
 
 Outcome SetupRun::AfterDateFormat(int) {
   RebuildToday(s_);
+  // The date the postings offer next was remembered for the other format.
+  s_.state.LastPostingDate.clear();
   return Outcome::Next();
 }
 

@@ -391,6 +391,16 @@ INSTANTIATE_TEST_SUITE_P(
         QuestionCase{"WholeDollarsEnterEnds", 55, {{77, ""}}, "Enter", {{77, "N"}}, 0}),
     [](const ::testing::TestParamInfo<QuestionCase>& info) { return info.param.name; });
 
+TEST(SetupSave, DateFormatForgetsTheRememberedPostingDate) {
+  TestSession t;
+  PrepareCompany(t, {{75, "A"}});
+  t.State().LastPostingDate = "06-01-95";
+  t.Keys(R"("i" Enter Esc)");
+  ASSERT_EQ(t.Run([](data::Session& s) { SetupDialogFrom(s, 54); }), TestSession::Ended::kReturned);
+  EXPECT_EQ(t.State().LastPostingDate, "");
+  EXPECT_EQ(ProfileLines(t).at(76 - 1), "15-06-1995");
+}
+
 TEST(SetupSave, EndWritesTheProfileFile) {
   TestSession t;
   PrepareCompany(t, {{9, "11"}});
