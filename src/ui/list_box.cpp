@@ -1,6 +1,7 @@
 #include "ui/list_box.h"
 
 #include <algorithm>
+#include <exception>
 #include <functional>
 #include <span>
 
@@ -44,8 +45,9 @@ std::string Trim(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// Longer texts keep their last `width` characters.
 std::string RightAligned(const std::string& text, int width) {
-  if (static_cast<int>(text.size()) >= width) return text.substr(0, width);
+  if (static_cast<int>(text.size()) >= width) return text.substr(text.size() - width);
   return std::string(width - text.size(), ' ') + text;
 }
 
@@ -165,9 +167,7 @@ std::unique_ptr<ListBox::Source> MakeSource(data::Session& s, ListKind kind,
             data::BalanceRecord r;
             data::DecodeRecord(bytes, &r);
             // The code is the last six characters of the twelve-character field.
-            std::string value = r.BalValue;
-            value.resize(12, ' ');
-            std::string code = Trim(value.substr(6));
+            std::string code = Trim(RightAligned(r.BalValue, 12).substr(6));
             if (code.empty()) return std::nullopt;
             ListLine line;
             line.position = n;
@@ -219,13 +219,21 @@ int64_t AccountListStart(data::Session& s, int64_t searchLow, bool typed, int64_
 }
 
 ListBox::ListBox(data::Session& s, ListKind kind, std::string allowedKinds)
-    : s_(s), kind_(kind), source_(MakeSource(s, kind, allowedKinds)) {
+    : s_(s),
+      kind_(kind),
+      source_(MakeSource(s, kind, allowedKinds)),
+      exceptionsAtOpen_(std::uncaught_exceptions()) {
   saved_ = SaveScreen(s_);
   open_ = true;
   Draw();
 }
 
-ListBox::~ListBox() { Close(); }
+ListBox::~ListBox() {
+  // A question ends by closing its window. When the program is leaving from inside the
+  // question (an exception on its way out) the screen is left as the operator last saw it.
+  if (std::uncaught_exceptions() > exceptionsAtOpen_) return;
+  Close();
+}
 
 void ListBox::Close() {
   if (!open_) return;

@@ -60,7 +60,8 @@ class ListBox {
   // Opens the window over the current screen (saving it) for the list `kind`; account lists
   // show the entries of `allowedKinds` (empty: all kinds).
   ListBox(data::Session& s, ListKind kind, std::string allowedKinds = "");
-  // Closes the window if it is still open.
+  // Closes the window if it is still open (not while the program is leaving through an
+  // exception: the screen then stays as it is).
   ~ListBox();
   ListBox(const ListBox&) = delete;
   ListBox& operator=(const ListBox&) = delete;
@@ -110,6 +111,7 @@ class ListBox {
   std::vector<ListLine> page_;
   int highlight_ = 0;
   int64_t followed_ = 1;
+  int exceptionsAtOpen_ = 0;
 };
 
 }  // namespace kestrel::ui

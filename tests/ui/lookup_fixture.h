@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,21 @@
 #include "ui/name_index.h"
 
 namespace kestrel::ui {
+
+// Keys as typed by hand: none is ever waiting behind another, so the name search runs after
+// every key (the script keyboard has the whole script waiting).
+class HandTypedKeyboard : public platform::Keyboard {
+ public:
+  explicit HandTypedKeyboard(platform::Keyboard& keys) : keys_(keys) {}
+  std::optional<platform::Key> Poll() override { return keys_.Poll(); }
+  platform::Key Read() override { return keys_.Read(); }
+  std::optional<platform::Key> ReadFor(int ms) override { return keys_.ReadFor(ms); }
+  bool Pending() override { return false; }
+  void DiscardPending() override { keys_.DiscardPending(); }
+
+ private:
+  platform::Keyboard& keys_;
+};
 
 // One account: its look-up record's fields and the header record it names.
 struct Account {
@@ -35,6 +52,22 @@ class LookupFixture : public ::testing::Test {
   void TearDown() override { Hooks() = EditorHooks{}; }
 
   data::Session& S() { return t.Session(); }
+
+  // A second session over the same files and screen whose keys come one at a time; it has
+  // the run state of the first.
+  data::Session& Hand() {
+    if (!hand_) {
+      platform::HeadlessPlatform& hp = t.Platform();
+      handKeys_ = std::make_unique<HandTypedKeyboard>(hp.keyboard);
+      handPlatform_ = std::make_unique<platform::Platform>(
+          platform::Platform{hp.screen, *handKeys_, hp.printer, hp.clock, hp.files, hp.shell});
+      hand_ = std::make_unique<data::Session>(*handPlatform_);
+      hand_->state = State();
+      EXPECT_TRUE(data::OpenCompanyFiles(*hand_).ok());
+    }
+    hand_->state = State();
+    return *hand_;
+  }
   data::RunState& State() { return t.State(); }
 
   static data::LookupRecord EntryOf(const Account& a) {
@@ -100,6 +133,9 @@ class LookupFixture : public ::testing::Test {
   }
 
   testing::TestSession t;
+  std::unique_ptr<HandTypedKeyboard> handKeys_;
+  std::unique_ptr<platform::Platform> handPlatform_;
+  std::unique_ptr<data::Session> hand_;
 };
 
 }  // namespace kestrel::ui
