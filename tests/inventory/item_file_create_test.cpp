@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ struct FormCase {
   const char* fileName;
   int recordLength;
 };
+
+// Test names in listings carry the case's name rather than its bytes.
+void PrintTo(const FormCase& c, std::ostream* os) { *os << c.fileName; }
 
 class SetupItemFileForm : public ::testing::TestWithParam<FormCase> {};
 

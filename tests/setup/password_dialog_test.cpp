@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "setup/security_password.h"
@@ -24,6 +25,9 @@ struct DialogCase {
   Expect expect;
   int beeps;
 };
+
+// Test names in listings carry the case's name rather than its bytes.
+void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
 
 class PasswordDialog : public ::testing::TestWithParam<DialogCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +56,9 @@ struct QuestionCase {
   const char* next = nullptr;
   int nextRow = 25;
 };
+
+// Test names in listings carry the case's name rather than its bytes.
+void PrintTo(const QuestionCase& c, std::ostream* os) { *os << c.name; }
 
 class SetupQuestion : public ::testing::TestWithParam<QuestionCase> {};
 
