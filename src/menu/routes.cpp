@@ -16,6 +16,7 @@
 #include "menu/leave.h"
 #include "menu/step_codes.h"
 #include "setup/setup_dialog.h"
+#include "ui/reorganize_names.h"
 
 namespace kestrel::menu {
 namespace {
@@ -36,6 +37,7 @@ const std::vector<ChoiceRoute> kChoiceRoutes = {
     {"2.5", &accounts::PrintBillStep},
     {"3.5", &accounts::PrintBillStep},
     {"4.1", &inventory::UpdatePricelist},
+    {"8.1", &ui::ReorganizeNameFile},
     {"D", &DosShell, Preparation::kNone},
     {"Q", &EndRun, Preparation::kNone},
     {"S", &setup::SetupDialog},
