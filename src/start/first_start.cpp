@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "setup/security_password.h"
 #include "ui/colours.h"
+#include "ui/reorganize_names.h"
 #include "ui/screen_services.h"
 
 namespace kestrel::start {
@@ -116,6 +117,9 @@ void RunFirstStart(data::Session& s) {
   platform::Status opened = data::OpenCompanyFiles(s);
   if (!opened.ok()) platform::Fatal("cannot open the company files: " + opened.ToString());
   data::ComputeFileCounts(s);
+  // A reorganization of the name file that was cut short is finished before anything reads
+  // the index. When it cannot be, the index in place stays in use and 8.1 reports why.
+  ui::RecoverNameFile(s).IgnoreError();
   PrepareChartForRun(s);
   menu::ResetStateFile(s);
   // The password is asked at start and again for the company a change of company leads to:

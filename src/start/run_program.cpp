@@ -6,8 +6,10 @@
 #include "menu/in_use_wait.h"
 #include "menu/step_codes.h"
 #include "platform/platform.h"
+#include "setup/security_password.h"
 #include "start/change_company.h"
 #include "start/first_start.h"
+#include "ui/account_prompt.h"
 #include "ui/colours.h"
 #include "ui/screen_services.h"
 
@@ -37,11 +39,19 @@ int RunProgram(data::Session& s, const std::string& commandLine) {
     s.platform.screen.Present();
     return 1;
   }
+  // Every prompt that offers "F6=LB" gets its list box, and names are searched as typed.
+  ui::InstallLookupHooks();
   const menu::StartSteps steps{&RunFirstStart, &ChangeCompany, &CopyChartToNewCompany};
   menu::MenuMemory memory;
   for (;;) {
     platform::Status loaded = data::LoadProfile(s);
     if (!loaded.ok()) platform::Fatal("cannot read the company profile: " + loaded.ToString());
+    // A password still kept in the clear from an older release is replaced by its verifier at
+    // once, so the profile file never goes on holding it.
+    if (setup::SealLegacyPassword(s.state.profile)) {
+      platform::Status sealed = data::WriteProfile(s);
+      if (!sealed.ok()) platform::Fatal("cannot write the company profile: " + sealed.ToString());
+    }
     bool reload = false;
     while (!reload) {
       OpenFirstDataFile(s);
