@@ -10,6 +10,9 @@
 #include "accounts/account_display.h"
 #include "accounts/account_form.h"
 #include "accounts/account_header_dialog.h"
+#include "accounts/description_list.h"
+#include "accounts/posting_dialogue.h"
+#include "accounts/undo_dialogue.h"
 #include "inventory/update_pricelist.h"
 #include "ledger/chart_dialogs.h"
 #include "ledger/checkbook_posting.h"
@@ -36,6 +39,15 @@ const std::vector<ChoiceRoute> kChoiceRoutes = {
     {"6.4", &accounts::ShowAccount},
     {"2.5", &accounts::PrintBillStep},
     {"3.5", &accounts::PrintBillStep},
+    {"2.1", &accounts::PostAccountEntry},
+    {"2.2", &accounts::PostAccountEntry},
+    {"3.1", &accounts::PostAccountEntry},
+    {"3.2", &accounts::PostAccountEntry},
+    {"6.1", &accounts::PostAccountEntry},
+    {"6.2", &accounts::PostAccountEntry},
+    {"2.7", &accounts::UndoLastTransaction},
+    {"3.7", &accounts::UndoLastTransaction},
+    {"9.3", &accounts::ListTransactionDescriptions},
     {"4.1", &inventory::UpdatePricelist},
     {"8.1", &ui::ReorganizeNameFile},
     {"D", &DosShell, Preparation::kNone},
@@ -50,6 +62,7 @@ const std::vector<StepRoute> kStepRoutes = {
     {data::kAddUpdateReceivableStep, &accounts::AddUpdateReceivableStep},
     {data::kAddUpdatePayableStep, &accounts::AddUpdatePayableStep},
     {data::kAddUpdateEmployeeStep, &accounts::AddUpdateEmployeeStep},
+    {accounts::kResumePostingStep, &accounts::ResumePostingStep},
     {kSetupFromStartStep, &setup::SetupDialog},
     {kSetupFirstQuestionStep, &setup::SetupDialog},
 };

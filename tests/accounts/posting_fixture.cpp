@@ -6,7 +6,10 @@
 
 #include "data/company_files.h"
 #include "data/record_codec.h"
+#include "data/standard_chart.h"
 #include "inventory/item_file.h"
+#include "ledger/ledger_account.h"
+#include "ledger/ledger_entries.h"
 #include "inventory/item_file_create.h"
 #include "ui/name_index.h"
 
@@ -16,6 +19,44 @@ PostingCompany::PostingCompany(kestrel::testing::TestSession& t) : t_(t) {
   SetUpProfile(t_.State().profile);
   Open(t_.Session());
   EXPECT_TRUE(inventory::CreateItemFile(t_.Session()).ok());
+  // The standard chart, so that income and expense codes are defined.
+  platform::RecordFile& chart = *t_.Session().File(data::kLedgerChartChannel);
+  for (int code = 1; code <= data::kStandardChartRecords; ++code) {
+    data::LedgerAccountRecord r;
+    r.LedDescription = std::string(data::StandardChartDescription(code));
+    EXPECT_TRUE(data::WriteRecord(chart, code, r).ok());
+  }
+  t_.State().counts.LedgerAccountCount = data::kStandardChartRecords;
+}
+
+void PostingCompany::AddLedger(const std::string& code, const std::string& description) {
+  ledger::LedgerAccount account;
+  ASSERT_TRUE(ledger::OpenLedgerFiles(t_.Session(), code, &account).ok());
+  ASSERT_TRUE(ledger::CreateLedgerAccount(account).ok());
+  ASSERT_TRUE(ledger::RegisterLedgerAccount(t_.Session(), account, description).ok());
+  ledger::CloseLedgerAccount(account);
+}
+
+void PostingCompany::PostLedger(const std::string& code, double amount, const std::string& date,
+                                const std::string& check, const std::string& payee) {
+  ledger::LedgerAccount account;
+  ASSERT_TRUE(ledger::OpenLedgerFiles(t_.Session(), code, &account).ok());
+  ledger::LedgerEntry e;
+  e.amount = amount;
+  e.date = date;
+  e.checkNumber = check;
+  e.payee = payee;
+  e.isCheck = !check.empty();
+  ASSERT_TRUE(ledger::WriteLedgerEntry(account, e).ok());
+  ledger::CloseLedgerAccount(account);
+}
+
+void PostingCompany::ReadyForMenu() {
+  data::Session& s = t_.Session();
+  s.CloseAll();
+  ASSERT_TRUE(data::OpenDataFile(s, data::kAccountFile).ok());
+  s.state.SystemStarted = true;
+  s.state.StepCode = 0;
 }
 
 void PostingCompany::SetUpProfile(data::Profile& p) {

@@ -38,6 +38,11 @@ class PostingCompany {
   int64_t AddAccount(const AccountSpec& spec);
   int64_t AddAccount(const std::string& kind, const std::string& name, const std::string& id = "",
                      int64_t balanceCents = 0);
+  // A ledger (checkbook) account registered in BALSHT, and an entry posted into it.
+  void AddLedger(const std::string& code, const std::string& description);
+  void PostLedger(const std::string& code, double amount, const std::string& date,
+                  const std::string& check = "", const std::string& payee = "");
+
   // Names item `number` (growing the item file with blank items up to it).
   void NameItem(int64_t number, const std::string& name, double priceA = 0);
 
@@ -45,6 +50,9 @@ class PostingCompany {
   data::HeaderRecord Header(int64_t n);
   data::DescriptionRecord Description(int64_t n);
   int64_t Total(int record);  // BALSHT record 1 or 2, cents
+  // Prepares the session for the dispatcher: the menu has been shown, ACCOUNT is open.
+  void ReadyForMenu();
+
   // The raw text of a field of record n of a file (host name such as "ACCOUNT.001").
   std::string Bytes(const std::string& file, int recordLength, int64_t n, int offset, int width);
   int64_t Records(const std::string& file, int recordLength);

@@ -1,0 +1,45 @@
+#include "accounts/undo_dialogue.h"
+
+#include <string>
+#include <vector>
+
+#include "accounts/account_display.h"
+#include "accounts/account_names.h"
+#include "accounts/posting_steps.h"
+#include "accounts/undo_entry.h"
+#include "ledger/ledger_open.h"
+#include "ui/screen_services.h"
+
+namespace kestrel::accounts {
+
+void UndoLastTransaction(data::Session& s) {
+  std::optional<AccountKind> kind = KindOfMenu(s.state.MenuGroup);
+  if (!kind) return;
+  if (!OpenAccountFiles(s)) return;
+  Account account;
+  if (ChoosePostingAccount(s, *kind, 0, 0, &account) != AccountChoice::kChosen) return;
+
+  LastEntry last;
+  if (account.header.HdrFirstEntry != 0)
+    RequireOk(FindLastEntry(s, account.headerRecord, account.header, &last),
+              "read the account's entries");
+  if (last.last == 0) {
+    WaitForReturn(s, "ERROR. No transactions posted to account " +
+                         AccountNumberText(account.lookup.LkpAccountId, account.headerRecord) +
+                         ".");
+    return;
+  }
+
+  std::vector<std::string> lines = ShowEntryLine(s, last.entry);
+  for (size_t i = 0; i < lines.size() && kEntryRow + static_cast<int>(i) < kHeadingRow; ++i)
+    ui::WriteAt(s, kEntryRow + static_cast<int>(i), 1, lines[i], s.state.Attribute());
+
+  const std::string question =
+      std::string(1, WordsOf(*kind).menuDigit) + ".7.1  UNDO the above transaction?  [Y/N]";
+  ui::KeyAnswer answer = ledger::AskYesNo(s, question);
+  if (answer.key != "Y") return;
+  RequireOk(UndoLastEntry(s, account.headerRecord, CachedTotalOf(*kind), last),
+            "undo the entry");
+}
+
+}  // namespace kestrel::accounts
