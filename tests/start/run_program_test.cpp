@@ -118,6 +118,20 @@ TEST_F(StartMainMenuTest, PasswordIsAskedBeforeTheMenu) {
   EXPECT_EQ(locked.RowTrimmed(25), "0.0.0  Type your SECURITY PASSWORD");
 }
 
+TEST_F(StartMainMenuTest, PasswordKeptInTheClearIsReplacedByItsVerifierAtStart) {
+  std::map<int, std::string> elements = SetUpCompany("ACME SUPPLY");
+  elements[25] = "Secret";
+  WriteProfileFile(t, ".001", elements);
+  ProgramRun run = RunWithKeys(t, "", R"("SECRET")");
+  EXPECT_EQ(run.ended, Ended::kScriptEnded);
+  EXPECT_TRUE(OnMainMenu(t));
+  std::vector<std::string> lines = ProfileLines(t, ".001");
+  ASSERT_EQ(lines.size(), 80u);
+  EXPECT_TRUE(setup::IsPasswordVerifier(lines[24])) << lines[24];
+  EXPECT_EQ(lines[24].find("Secret"), std::string::npos);
+  EXPECT_TRUE(setup::VerifySecurityPassword(t.State().profile, "secret"));
+}
+
 TEST(StartProfileTest, CompanyWithoutNameGoesToSetUp) {
   TestSession t;
   WriteProfileFile(t, ".001", {{16, "Y"}});
