@@ -157,7 +157,8 @@ std::optional<int64_t> FollowTypedName(data::Session& s, const std::string& type
     }
     return std::nullopt;
   }
-  if (g_openAccountList && g_openAccountListSession == &s) g_openAccountList->Follow(match.SearchLow);
+  if (g_openAccountList && g_openAccountListSession == &s)
+    g_openAccountList->Follow(match.SearchLow);
   return std::nullopt;
 }
 
@@ -273,9 +274,8 @@ AccountAnswer AskAccount(data::Session& s, const AccountRequest& request) {
     data::LookupRecord entry;
     if (header.HdrLookupRecord >= 1 && header.HdrLookupRecord <= s.state.counts.LookupCount)
       entry = ReadLookup(s, header.HdrLookupRecord);
-    bool idMatches =
-        !idCode || (idCode->size() <= 6 && RightAligned(*idCode, 6) ==
-                                               RightAligned(entry.LkpAccountId, 6));
+    bool idMatches = !idCode || (idCode->size() <= 6 &&
+                                 RightAligned(*idCode, 6) == RightAligned(entry.LkpAccountId, 6));
     if (!idMatches || !KindAccepted(s, request, Trim(entry.LkpKind))) {
       refuse();
       defaultRecord = 0;

@@ -179,9 +179,8 @@ std::unique_ptr<ListBox::Source> MakeSource(data::Session& s, ListKind kind,
     case ListKind::kNone:
       break;
   }
-  return std::make_unique<Source>(nullptr, 1, 0, [](int64_t, std::span<const uint8_t>) {
-    return std::optional<ListLine>();
-  });
+  return std::make_unique<Source>(
+      nullptr, 1, 0, [](int64_t, std::span<const uint8_t>) { return std::optional<ListLine>(); });
 }
 
 }  // namespace
@@ -299,7 +298,8 @@ void ListBox::Show(int64_t position) {
 void ListBox::ShowLast() {
   std::vector<ListLine> lines;
   for (auto line = source_->PrevFrom(source_->Last());
-       line && static_cast<int>(lines.size()) < kLines; line = source_->PrevFrom(line->position - 1))
+       line && static_cast<int>(lines.size()) < kLines;
+       line = source_->PrevFrom(line->position - 1))
     lines.push_back(*line);
   page_.assign(lines.rbegin(), lines.rend());
   highlight_ = 0;
@@ -317,7 +317,8 @@ void ListBox::PageBack() {
   if (page_.empty()) return ShowLast();
   std::vector<ListLine> lines;
   for (auto line = source_->PrevFrom(page_.front().position - 1);
-       line && static_cast<int>(lines.size()) < kLines; line = source_->PrevFrom(line->position - 1))
+       line && static_cast<int>(lines.size()) < kLines;
+       line = source_->PrevFrom(line->position - 1))
     lines.push_back(*line);
   // From the first page the list goes round to its last entries; a page that began less than
   // a page after the first entry goes back to the first page.

@@ -53,9 +53,9 @@ struct ListChoice {
 class ListBox {
  public:
   static constexpr int kLines = 14;
-  static constexpr int kFirstRow = 7;    // first line of entries
-  static constexpr int kFirstCol = 22;   // first column of a line
-  static constexpr int kWidth = 38;      // 7 + "-" + 30
+  static constexpr int kFirstRow = 7;   // first line of entries
+  static constexpr int kFirstCol = 22;  // first column of a line
+  static constexpr int kWidth = 38;     // 7 + "-" + 30
 
   // Opens the window over the current screen (saving it) for the list `kind`; account lists
   // show the entries of `allowedKinds` (empty: all kinds).

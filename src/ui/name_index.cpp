@@ -133,7 +133,7 @@ PrefixMatch FindByPrefix(platform::RecordFile& lookup, int64_t lookupCount, std:
   // known to be greater when an earlier search said so.
   int64_t low = std::max<int64_t>(bounds.SearchLow, 1);
   int64_t high = bounds.SearchHigh > 0 && bounds.SearchHigh < lookupCount ? bounds.SearchHigh
-                                                                           : lookupCount + 1;
+                                                                          : lookupCount + 1;
   if (low >= high) {
     low = 1;
     high = lookupCount + 1;

@@ -43,11 +43,11 @@ struct SearchBounds {
 };
 
 struct PrefixMatch {
-  int MatchCount = 0;       // 0, 1, or 2 for "more than one"
-  int64_t first = 0;        // the first matching record; 0 when none
-  int64_t SearchLow = 1;    // with a match the record before the first one (1 at least),
-                            // without one the last record with a smaller key
-  int64_t SearchHigh = 0;   // the first record with a greater prefix
+  int MatchCount = 0;      // 0, 1, or 2 for "more than one"
+  int64_t first = 0;       // the first matching record; 0 when none
+  int64_t SearchLow = 1;   // with a match the record before the first one (1 at least),
+                           // without one the last record with a smaller key
+  int64_t SearchHigh = 0;  // the first record with a greater prefix
 };
 
 // The record after which `key` belongs: the last entry whose key sorts below it (1, the start

@@ -82,8 +82,8 @@ TEST_F(LookupAccountPromptTest, NumbersIdFormsDefaultsAndZero) {
   };
   const Case cases[] = {
       {"2", R"("2" Enter)", 0, false, 2, 0},
-      {"2", R"(" 47" Enter)", 0, false, 47, 0},          // leading blanks go
-      {"2", R"("12-47" Enter)", 0, false, 47, 0},        // ID code "    12"
+      {"2", R"(" 47" Enter)", 0, false, 47, 0},    // leading blanks go
+      {"2", R"("12-47" Enter)", 0, false, 47, 0},  // ID code "    12"
       {"2", R"("12-1" Enter)", 0, false, 1, 0},
       {"2", R"("13-47" Enter "47" Enter)", 0, false, 47, 1},
       {"2", R"("012-47" Enter "12-47" Enter)", 0, false, 47, 1},
@@ -91,12 +91,12 @@ TEST_F(LookupAccountPromptTest, NumbersIdFormsDefaultsAndZero) {
       {"2", R"("48" Enter "1" Enter)", 0, false, 1, 1},  // past the last header
       {"2", R"(Enter)", 3, false, 3, 0},                 // the default
       {"2", R"("0" Enter)", 3, false, 3, 0},
-      {"2", R"(Enter "2" Enter)", 0, false, 2, 1},       // no default: asked again
-      {"1", R"("0" Enter)", 3, false, 0, 0},             // menu 1: no account
+      {"2", R"(Enter "2" Enter)", 0, false, 2, 1},  // no default: asked again
+      {"1", R"("0" Enter)", 3, false, 0, 0},        // menu 1: no account
       {"1", R"(Enter)", 3, false, 3, 0},
-      {"4", R"(Enter)", 0, false, 0, 0},                 // menu 4: none without a default
+      {"4", R"(Enter)", 0, false, 0, 0},  // menu 4: none without a default
       {"4", R"("0" Enter)", 2, false, 2, 0},
-      {"2", R"("0" Enter)", 3, true, 0, 0},              // employee prompts: none
+      {"2", R"("0" Enter)", 3, true, 0, 0},  // employee prompts: none
       {"2", R"(Enter)", 0, true, 0, 0},
   };
   for (const Case& c : cases) {

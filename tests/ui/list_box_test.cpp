@@ -152,22 +152,22 @@ TEST_F(ListBoxTest, PagesWrapRoundAtBothEnds) {
   WriteNumberedAccounts(30);
   struct Case {
     const char* keys;
-    int first;     // number on line 1
-    int lines;     // filled lines
-    int highlight; // highlighted line
+    int first;      // number on line 1
+    int lines;      // filled lines
+    int highlight;  // highlighted line
   };
   const Case cases[] = {
       {"F6", 1, 14, 1},
       {"F6 PgDn", 15, 14, 1},
       {"F6 F6 F6", 29, 2, 1},
-      {"F6 F6 F6 F6", 1, 14, 1},       // past the last entry: the first again
-      {"F6 PgUp", 17, 14, 1},          // back from the first page: the last entries
+      {"F6 F6 F6 F6", 1, 14, 1},  // past the last entry: the first again
+      {"F6 PgUp", 17, 14, 1},     // back from the first page: the last entries
       {"F6 F2 F2", 3, 14, 1},
       {"F6 F6 F6 PgUp", 15, 14, 1},
       {"F6 F6 Down Down Up", 15, 14, 2},
-      {"F6 Up", 17, 14, 14},           // past the first line: the page before, its last line
+      {"F6 Up", 17, 14, 14},  // past the first line: the page before, its last line
       {"F6 Down Down Down Down Down Down Down Down Down Down Down Down Down Down", 15, 14, 1},
-      {"F6 F6 F6 Down Down", 1, 14, 1}, // past the last line of the last page
+      {"F6 F6 F6 Down Down", 1, 14, 1},  // past the last line of the last page
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -198,8 +198,7 @@ TEST_F(ListBoxTest, EnterTakesTheHighlightedLineAndClosingRestoresTheScreen) {
   AskAccountKeys(R"(F6 "1" F4)");
   for (int row = 1; row <= 24; ++row) EXPECT_EQ(t.Row(row), before[row - 1]) << row;
   EXPECT_EQ(t.Row(25).substr(0, 56), std::string("2.1.") + kAccountPrompt + " 1");
-  EXPECT_EQ(AskAccountKeys(R"(F6 "1" Esc "2" Enter)", 0, TestSession::Ended::kReturned).record,
-            12);
+  EXPECT_EQ(AskAccountKeys(R"(F6 "1" Esc "2" Enter)", 0, TestSession::Ended::kReturned).record, 12);
   // Space on an empty answer opens the list too.
   EXPECT_EQ(AskAccountKeys("Space Down Enter", 0, TestSession::Ended::kReturned).record, 2);
 }
@@ -228,24 +227,24 @@ TEST_F(ListBoxTest, TypingScrollsTheListToTheNamesThatMatch) {
   EXPECT_EQ(a.record, 3);
   EXPECT_NE(static_cast<uint8_t>(t.Row(6)[20]), 201);
   // Enter takes the first of the names left, once the list has followed the typing.
-  EXPECT_EQ(AskAccountKeys(R"(F6 "B" Enter)", 0, TestSession::Ended::kReturned, kAccountPrompt,
-                           true)
-                .record,
-            2);
+  EXPECT_EQ(
+      AskAccountKeys(R"(F6 "B" Enter)", 0, TestSession::Ended::kReturned, kAccountPrompt, true)
+          .record,
+      2);
   // Typed ahead of the search, Enter finds the list where it was.
   EXPECT_EQ(AskAccountKeys(R"(F6 "B" Enter)", 0, TestSession::Ended::kReturned).record, 1);
   // By hand, each key narrows the list: "A" first leaves ADAMS alone and takes it.
-  EXPECT_EQ(AskAccountKeys(R"(F6 "A")", 0, TestSession::Ended::kReturned, kAccountPrompt, true)
-                .record,
-            1);
+  EXPECT_EQ(
+      AskAccountKeys(R"(F6 "A")", 0, TestSession::Ended::kReturned, kAccountPrompt, true).record,
+      1);
   // Typed before the window opens: it opens at the names that match.
   AskAccountKeys(R"("b" F6)");
   EXPECT_EQ(Shown(1), Entry(2, "BAKER"));
 }
 
 TEST_F(ListBoxTest, TheListOpensAtThePreviousAccountAndShowsOnlyItsKinds) {
-  WriteSpreadIndex({{"ADAMS", "2"}, {"BAKER", "1"}, {"BROWN", "5"}, {"CRANE", "1"},
-                    {"DAVIS", "2"}});
+  WriteSpreadIndex(
+      {{"ADAMS", "2"}, {"BAKER", "1"}, {"BROWN", "5"}, {"CRANE", "1"}, {"DAVIS", "2"}});
   AskAccountKeys("F6", 4);
   EXPECT_EQ(Shown(1), Entry(4, "CRANE"));
   EXPECT_EQ(Shown(2), "");

@@ -36,9 +36,9 @@ TEST_F(LookupSearchTest, PrefixesOfAdamsBakerBrown) {
     int64_t first, low, high;
   };
   const Case cases[] = {
-      {"B", 2, 4, 3, 8},   {"b", 2, 4, 3, 8},  {"BA", 1, 4, 3, 6}, {"BR", 1, 6, 5, 8},
-      {"bRo", 1, 6, 5, 8}, {"BX", 0, 0, 6, 8}, {"A", 1, 2, 1, 4},  {"adams", 1, 2, 1, 4},
-      {"AA", 0, 0, 1, 2},  {"C", 0, 0, 6, 8},  {"Z", 0, 0, 6, 8},  {"BAKERY", 0, 0, 4, 6},
+      {"B", 2, 4, 3, 8},      {"b", 2, 4, 3, 8},  {"BA", 1, 4, 3, 6}, {"BR", 1, 6, 5, 8},
+      {"bRo", 1, 6, 5, 8},    {"BX", 0, 0, 6, 8}, {"A", 1, 2, 1, 4},  {"adams", 1, 2, 1, 4},
+      {"AA", 0, 0, 1, 2},     {"C", 0, 0, 6, 8},  {"Z", 0, 0, 6, 8},  {"BAKERY", 0, 0, 4, 6},
       {"BAKER ", 1, 4, 3, 6},  // names are blank-padded, so a typed blank matches the padding
   };
   for (const Case& c : cases) {
@@ -106,8 +106,9 @@ TEST_F(LookupSearchTest, AgreesWithAScanOfTheWholeIndex) {
   for (int round = 0; round < 40; ++round) {
     std::vector<std::string> names(1 + random() % 30);
     for (std::string& name : names) name = randomName();
-    std::stable_sort(names.begin(), names.end(),
-                     [](const std::string& a, const std::string& b) { return UpperKey(a) < UpperKey(b); });
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+      return UpperKey(a) < UpperKey(b);
+    });
     std::vector<data::LookupRecord> records;
     for (const std::string& name : names) {
       int free = static_cast<int>(random() % 3);

@@ -18,7 +18,8 @@ class LookupReorganizeTest : public LookupFixture {
   // Records: 1 start, 2 free, 3 adams (h1), 4 free, 5 free, 6 BAKER (h2), 7 BROWN (h3), 8 end.
   void WriteWornIndex() {
     WriteIndex({FreeSlotRecord(), EntryOf({"adams", "1", "12", 1}), FreeSlotRecord(),
-                FreeSlotRecord(), EntryOf({"BAKER", "5", "", 2}), EntryOf({"BROWN", "2", "    77", 3})});
+                FreeSlotRecord(), EntryOf({"BAKER", "5", "", 2}),
+                EntryOf({"BROWN", "2", "    77", 3})});
     WriteHeader(1, 3);
     WriteHeader(2, 6);
     WriteHeader(3, 7);
@@ -31,9 +32,7 @@ class LookupReorganizeTest : public LookupFixture {
     return r;
   }
 
-  bool Exists(const char* base) {
-    return S().platform.files.Exists(S().DataFileName(base));
-  }
+  bool Exists(const char* base) { return S().platform.files.Exists(S().DataFileName(base)); }
 
   // Every header points at an entry that names it, and the entries are in key order.
   void ExpectSoundIndex(const std::vector<std::string>& names) {
@@ -46,7 +45,8 @@ class LookupReorganizeTest : public LookupFixture {
       found.push_back(r.LkpName);
       EXPECT_LE(previous, UpperKey(r.LkpName));
       previous = UpperKey(r.LkpName);
-      EXPECT_EQ(Header(r.LkpHeaderRecord).HdrLookupRecord, static_cast<int64_t>(i) + 1) << r.LkpName;
+      EXPECT_EQ(Header(r.LkpHeaderRecord).HdrLookupRecord, static_cast<int64_t>(i) + 1)
+          << r.LkpName;
     }
     EXPECT_EQ(found, names);
     ASSERT_FALSE(records.empty());
@@ -92,16 +92,16 @@ TEST_F(LookupReorganizeTest, JunkSentinelsAndDuplicatesAreLeftOut) {
   std::string junk(29, ' ');
   junk += "XY";
   WriteIndex({
-      EntryOf({"CLARK", "1", "", 1}),          // 2  kept
-      EntryOf({"CLARK", "1", "", 1}),          // 3  duplicate: header 1 names record 2
-      EntryOf({junk, "1", "", 2}),             // 4  junk
-      EntryOf({"{{{GONE", "1", "", 0}),        // 5  an old end marker
-      EntryOf({"@@@OLD", "#", "", 0}),         // 6  an old start marker
-      EntryOf({"DROPPED", " ", "", 4}),        // 7  blank kind, its header names another
-      EntryOf({"EVANS", " ", "", 3}),          // 8  blank kind, but the name of account 3
-      EntryOf({"FOX", "2", "", 5}),            // 9  duplicate of a junk record: kept
-      EntryOf({"   ", "2", "", 5}),            // 10 junk that header 5 points at
-      EntryOf({"GRAY", "2", "", 99}),          // 11 no such header: kept, no header written
+      EntryOf({"CLARK", "1", "", 1}),    // 2  kept
+      EntryOf({"CLARK", "1", "", 1}),    // 3  duplicate: header 1 names record 2
+      EntryOf({junk, "1", "", 2}),       // 4  junk
+      EntryOf({"{{{GONE", "1", "", 0}),  // 5  an old end marker
+      EntryOf({"@@@OLD", "#", "", 0}),   // 6  an old start marker
+      EntryOf({"DROPPED", " ", "", 4}),  // 7  blank kind, its header names another
+      EntryOf({"EVANS", " ", "", 3}),    // 8  blank kind, but the name of account 3
+      EntryOf({"FOX", "2", "", 5}),      // 9  duplicate of a junk record: kept
+      EntryOf({"   ", "2", "", 5}),      // 10 junk that header 5 points at
+      EntryOf({"GRAY", "2", "", 99}),    // 11 no such header: kept, no header written
   });
   WriteHeader(1, 2);
   WriteHeader(2, 4);
