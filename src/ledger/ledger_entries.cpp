@@ -35,6 +35,7 @@ Status InsertLedgerEntry(LedgerAccount& account, std::string_view date, int64_t 
   if (!account.IsOpen()) return Status::Invalid("ledger account not open");
   platform::RecordFile& file = *account.entries;
   int64_t j = account.NextFree() - 1;
+  const int64_t lastRecord = j;
   // An entry without a date goes after everything, as undated entries sort last.
   if (IsBlankLedgerDate(date)) {
     *record = j + 1;
@@ -65,10 +66,19 @@ Status InsertLedgerEntry(LedgerAccount& account, std::string_view date, int64_t 
       moveFrom = n;
     }
     // Records moveFrom..j move down one. Blocks go from the end towards the front, so the
-    // record a block overwrites has always been copied already.
-    if (moveFrom <= j) {
+    // record a block overwrites has always been copied already. The last record goes on its
+    // own first: it is the one write that lengthens the file (and may find the disk full),
+    // and a block write that fails after it has lost nothing.
+    int64_t top = j;
+    if (moveFrom <= top && top == lastRecord) {
+      st = file.Write(top + 1, std::span<const uint8_t>(block).subspan(
+                                   static_cast<size_t>(top - first) * kLength, kLength));
+      if (!st.ok()) return st;
+      --top;
+    }
+    if (moveFrom <= top) {
       st = file.WriteBlock(
-          moveFrom + 1, j - moveFrom + 1,
+          moveFrom + 1, top - moveFrom + 1,
           std::span<const uint8_t>(block).subspan(static_cast<size_t>(moveFrom - first) * kLength));
       if (!st.ok()) return st;
     }

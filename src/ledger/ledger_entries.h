@@ -36,8 +36,9 @@ struct LedgerEntry {
 
 // The record where an entry of `date` and check number `checkNumber` (0 = none) goes; the
 // entries from there to the last are moved down one record, in large blocks from the end, so
-// every entry is on disk at least once at any moment. The account record is not changed (the
-// caller writes the entry there and raises the next free record).
+// that a write failing half-way leaves every entry in the file at least once (one of them
+// twice). The account record is not changed (the caller writes the entry there and raises the
+// next free record).
 platform::Status InsertLedgerEntry(LedgerAccount& account, std::string_view date,
                                    int64_t checkNumber, int64_t* record);
 

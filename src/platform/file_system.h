@@ -37,12 +37,14 @@ class RecordFile {
   // Writes record n (1-based); writing past the end extends the file (a gap reads as blanks).
   virtual Status Write(int64_t n, std::span<const uint8_t> in) = 0;
   // Writes `count` records from record `first` in one block (for moving many records at once);
-  // `in` holds count * RecordLength() bytes. The default writes them one by one.
+  // `in` holds count * RecordLength() bytes. The default writes them one by one from the last,
+  // so that a block moved a few records towards the end of the file never overwrites a record
+  // before it has been copied, even when a write fails half-way.
   virtual Status WriteBlock(int64_t first, int64_t count, std::span<const uint8_t> in) {
     const size_t length = static_cast<size_t>(RecordLength());
     if (first < 1 || count < 0 || in.size() < static_cast<size_t>(count) * length)
       return Status::Invalid("bad block write");
-    for (int64_t i = 0; i < count; ++i) {
+    for (int64_t i = count - 1; i >= 0; --i) {
       Status s = Write(first + i, in.subspan(static_cast<size_t>(i) * length, length));
       if (!s.ok()) return s;
     }

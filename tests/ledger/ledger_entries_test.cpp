@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "ledger_fixture.h"
+#include "platform/fault_file_system.h"
 
 namespace kestrel::ledger {
 namespace {
@@ -129,6 +131,59 @@ TEST(LedgerInsert, MiddlePlaceMovesOnlyTheLaterRecords) {
   EXPECT_EQ(order[38], "02-10-95 INSERTED");
   EXPECT_EQ(order[39], "02-11-95 D39");
   EXPECT_EQ(order[300], "11-20-95 D300");
+}
+
+// A write that fails at any point of a back-dated posting (the moves, the memo, the entry,
+// the account record) must never take an entry out of the file: each one is still there, at
+// worst twice, and once the posting goes through the order is whole again.
+TEST(LedgerInsert, AFailedWriteAtAnyPointLosesNoEntry) {
+  constexpr int kEntries = 80;
+  for (int n = 1;; ++n) {
+    LedgerCompany c;
+    {
+      LedgerAccount account;
+      c.Open("CHK", &account);
+      for (int i = 0; i < kEntries; ++i)
+        c.Post(account, 1, "06-10-95", "", "E" + std::to_string(i));
+    }
+    const std::vector<uint8_t> control = c.t.FileBytes("!CHK.001");
+
+    platform::FaultFileSystem faulty(c.t.Platform().files);
+    platform::Platform p = c.t.Session().platform;
+    platform::Platform onFaulty{p.screen, p.keyboard, p.printer, p.clock, faulty, p.shell};
+    data::Session op(onFaulty);
+    op.state = c.t.State();
+    LedgerAccount account;
+    ASSERT_TRUE(OpenLedgerFiles(op, "CHK", &account).ok());
+    faulty.FailAt(n);
+    LedgerEntry e;
+    e.amount = 2;
+    e.date = "06-01-95";
+    e.payee = "EARLY";
+    e.memo = "BACK-DATED";
+    platform::Status st = WriteLedgerEntry(account, e);
+    const bool injected = faulty.FaultsInjected() > 0;
+    EXPECT_EQ(st.ok(), !injected) << "call " << n;
+    CloseLedgerAccount(account);
+
+    // Every entry is somewhere in records 2 .. kEntries + 2.
+    std::vector<int> seen(kEntries, 0);
+    for (int64_t r = 2; r <= kEntries + 2; ++r) {
+      std::string payee = LedgerCompany::Trim(c.Field("!CHK.001", r, 24, 30));
+      if (payee.size() > 1 && payee[0] == 'E' && std::isdigit(static_cast<unsigned char>(payee[1])))
+        ++seen[std::stoi(payee.substr(1))];
+    }
+    for (int i = 0; i < kEntries; ++i) ASSERT_GE(seen[i], 1) << "entry " << i << ", call " << n;
+
+    if (!injected) {
+      std::vector<std::string> order = c.Order("!CHK.001");
+      ASSERT_EQ(order.size(), static_cast<size_t>(kEntries + 1));
+      EXPECT_EQ(order[0], "06-01-95 EARLY");
+      for (int i = 0; i < kEntries; ++i) EXPECT_EQ(order[i + 1], "06-10-95 E" + std::to_string(i));
+      EXPECT_GT(n, kEntries);  // every move was a call that could fail
+      break;
+    }
+  }
 }
 
 TEST(LedgerWrite, DepositRaisesTheBalanceAndTheEntryHoldsItsText) {
