@@ -119,9 +119,9 @@ TEST_F(MenuDispatcherTest, IdleMainMenuHoldsNoFile) {
 
 TEST_F(MenuDispatcherTest, ChoiceWithoutFunctionBeepsAndStaysOnMenu) {
   t.State().SystemStarted = true;
-  // Group 6 takes any item, but there is no function 6.1.
-  ASSERT_EQ(RouteChoice("6", "1"), nullptr);
-  EXPECT_EQ(Run(R"("61" "1.")"), TestSession::Ended::kScriptEnded);
+  // Group 6 takes any item, but there is no function 6.9.
+  ASSERT_EQ(RouteChoice("6", "9"), nullptr);
+  EXPECT_EQ(Run(R"("69" "1.")"), TestSession::Ended::kScriptEnded);
   EXPECT_EQ(t.Beeps(), 1);
   EXPECT_EQ(t.State().StepCode, kMainMenuStep);
   EXPECT_TRUE(gLog.calls.empty());
