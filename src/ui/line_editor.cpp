@@ -444,6 +444,8 @@ std::string LiveAmountText(const std::string& typed, bool wholeDollars) {
   std::optional<TypedNumber> n = ParsePlainNumber(WithoutCommas(text));
   if (!n) return text;
   bool showPoint = n->hasPoint;
+  // The cents always show as two digits: a lone 5 reads "$.05", the five cents it will be,
+  // never ".5", which an operator reads as fifty.
   if (!n->hasPoint && !wholeDollars) {
     ShiftToCents(*n);
     showPoint = true;
