@@ -1,7 +1,9 @@
 #include "start/run_program.h"
 
+#include "accounts/account_names.h"
 #include "data/company_files.h"
 #include "data/profile.h"
+#include "ledger/account_naming.h"
 #include "menu/dispatch.h"
 #include "menu/in_use_wait.h"
 #include "menu/step_codes.h"
@@ -11,6 +13,7 @@
 #include "start/first_start.h"
 #include "ui/account_prompt.h"
 #include "ui/colours.h"
+#include "ui/help_viewer.h"
 #include "ui/screen_services.h"
 
 namespace kestrel::start {
@@ -41,6 +44,9 @@ int RunProgram(data::Session& s, const std::string& commandLine) {
   }
   // Every prompt that offers "F6=LB" gets its list box, and names are searched as typed.
   ui::InstallLookupHooks();
+  ui::InstallHelpHook();
+  // The checkbook names the accounts chosen at its prompts as the account functions do.
+  ledger::AccountNames() = {&accounts::PrintedNameOf, &accounts::AccountNumberText};
   const menu::StartSteps steps{&RunFirstStart, &ChangeCompany, &CopyChartToNewCompany};
   menu::MenuMemory memory;
   for (;;) {
