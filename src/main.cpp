@@ -1,5 +1,6 @@
 // kestrel: the program. Options beginning with "--" configure the platform layer; the rest of
 // the command line belongs to the system.
+#include <cctype>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -9,12 +10,14 @@
 #include "data/session.h"
 #include "platform/clock.h"
 #include "platform/file_printer.h"
+#include "platform/headless.h"
 #include "platform/key_test.h"
 #include "platform/options.h"
 #include "platform/platform.h"
 #include "platform/posix_file_system.h"
 #include "platform/real_shell.h"
 #include "platform/terminal.h"
+#include "start/demo_company.h"
 #include "start/run_program.h"
 
 namespace {
@@ -36,6 +39,30 @@ bool ResolveHome(platform::Options* options) {
   options->home = fs::absolute(options->home, ec).lexically_normal().string();
   while (options->home.size() > 1 && options->home.back() == '/') options->home.pop_back();
   return true;
+}
+
+// True when the program directory holds a company profile: a file BILLH.<company>, its name
+// in any letter case, as the program matches its file names.
+bool HoldsCompanyProfile(const std::string& home) {
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(home, ec)) {
+    std::string name = entry.path().filename().string();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (name.rfind("BILLH.", 0) == 0) return true;
+  }
+  return false;
+}
+
+// --demo-if-empty: the demonstration company is written before the terminal is taken over, on a
+// quiet platform over the same program directory, so that a failure reads as a plain message.
+bool SetUpDemoIfEmpty(const platform::Options& options) {
+  if (!options.demoIfEmpty || options.keyTest || HoldsCompanyProfile(options.home)) return true;
+  platform::HeadlessPlatform quiet(options.home, options.drives);
+  platform::Status built = start::SetUpDemoCompany(quiet.Get());
+  if (built.ok()) return true;
+  std::cerr << "kestrel: the demonstration company was not set up in \"" << options.home
+            << "\": " << built.message() << "\n";
+  return false;
 }
 
 int RunSystem(const platform::Options& options, platform::TerminalScreen& screen,
@@ -74,6 +101,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!options.keyTest && !ResolveHome(&options)) return kUsageError;
+  if (!SetUpDemoIfEmpty(options)) return 1;
 
   platform::TerminalScreen screen;
   platform::Status started = screen.Start();
