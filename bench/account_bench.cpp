@@ -67,8 +67,7 @@ class Company {
       header.HdrLookupRecord = i + 2;
       Check(data::WriteRecord(headers, i + 1, header));
     }
-    Check(data::WriteRecord(lookup, kAccounts + 2,
-                            data::NewLookupRecord(data::kNewLookupRecords)));
+    Check(data::WriteRecord(lookup, kAccounts + 2, data::NewLookupRecord(data::kNewLookupRecords)));
     Open();
     // The company has just run 8.1: names in order, a free slot after each.
     Check(ui::RebuildNameFile(session_));

@@ -140,8 +140,8 @@ std::string EntryDescription(data::Session& s, const data::EntryRecord& entry) {
 std::vector<std::string> ShowEntryLine(data::Session& s, const data::EntryRecord& entry) {
   std::vector<ui::PrintRow> rows(1);
   rows[0]
-      .At(1, ui::ToOperatorFormat(s.state.profile, data::DateTextOfNumber(
-                                                       static_cast<double>(entry.EntDate))))
+      .At(1, ui::ToOperatorFormat(s.state.profile,
+                                  data::DateTextOfNumber(static_cast<double>(entry.EntDate))))
       .At(kDescriptionColumn, EntryDescription(s, entry));
   if (entry.EntItemNumber == 0 && entry.EntReference > 0) {
     // A free-text description goes on over the records that follow while each says so; never
@@ -181,7 +181,8 @@ std::string BalanceDueLine(int64_t cents) {
   if (cents >= 0) {
     row.At(kDescriptionColumn, "Balance due").Amount(kBalanceColumn, kMoney, Dollars(cents));
   } else {
-    row.At(kDescriptionColumn, "Balance").Amount(kBalanceColumn, kMoney, Dollars(std::llabs(cents)));
+    row.At(kDescriptionColumn, "Balance")
+        .Amount(kBalanceColumn, kMoney, Dollars(std::llabs(cents)));
     row.At(kBalanceColumn + 13, "cr");
   }
   return row.Text();
@@ -256,7 +257,8 @@ void ShowAccount(data::Session& s) {
     ui::KeyAnswer key =
         ui::AskKey(s, "1  Select ENTRY DISPLAY  O=Open  A=All  L=Last  P=Printout  C/R=Menu");
     if (key.key == "O" || key.key == "A") {
-      if (DisplayEntries(s, account, key.key == "O" ? EntrySelection::kOpen : EntrySelection::kAll) ==
+      if (DisplayEntries(s, account,
+                         key.key == "O" ? EntrySelection::kOpen : EntrySelection::kAll) ==
           DisplayEnd::kStopped)
         return;
       continue;

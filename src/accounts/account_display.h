@@ -49,9 +49,9 @@ enum class EntrySelection {
 };
 
 struct EntryRange {
-  int64_t first = 0;          // the first entry shown; 0 = none
-  bool onlyOne = false;       // the last entry alone
-  int64_t priorBalance = 0;   // cents
+  int64_t first = 0;         // the first entry shown; 0 = none
+  bool onlyOne = false;      // the last entry alone
+  int64_t priorBalance = 0;  // cents
 };
 EntryRange RangeOf(const data::HeaderRecord& header, const BalanceWalk& walk,
                    EntrySelection selection);

@@ -60,7 +60,11 @@ platform::Status StampBilled(data::Session& s, int64_t n, int64_t date) {
 class AccountForm {
  public:
   AccountForm(data::Session& s, Account& account, AccountKind kind, FormMode mode)
-      : s_(s), a_(account), kind_(kind), words_(WordsOf(kind)), mode_(mode),
+      : s_(s),
+        a_(account),
+        kind_(kind),
+        words_(WordsOf(kind)),
+        mode_(mode),
         writer_(s, WriterOptions()) {}
 
   bool Print() {
@@ -68,9 +72,11 @@ class AccountForm {
     BalanceWalk walk;
     RequireOk(WalkAccountBalance(s_, a_.headerRecord, a_.header, &walk),
               "store the account balance");
-    const EntryRange range = RangeOf(
-        a_.header, walk, mode_ == FormMode::kBill ? EntrySelection::kUnbilled : EntrySelection::kAll);
-    const int64_t today = static_cast<int64_t>(data::DateNumberOf(data::TodayDate(s_.state.profile)));
+    const EntryRange range =
+        RangeOf(a_.header, walk,
+                mode_ == FormMode::kBill ? EntrySelection::kUnbilled : EntrySelection::kAll);
+    const int64_t today =
+        static_cast<int64_t>(data::DateNumberOf(data::TodayDate(s_.state.profile)));
 
     bool going = true;
     if (std::optional<std::string> prior = PriorBalanceLine(range.priorBalance))
@@ -129,8 +135,8 @@ class AccountForm {
     const std::string today = ui::ToOperatorFormat(profile, data::TodayDate(profile));
     PrintRow top;
     if (mode_ == FormMode::kDisplay) {
-      top.At(1, std::string(words_.title) + " " + AccountNumberText(a_.lookup.LkpAccountId,
-                                                                    a_.headerRecord));
+      top.At(1, std::string(words_.title) + " " +
+                    AccountNumberText(a_.lookup.LkpAccountId, a_.headerRecord));
     } else {
       top.At(1, "In account with:");
       if (PrintsAccountNumbers(profile))
@@ -152,9 +158,11 @@ class AccountForm {
       right.push_back(PrintRow()
                           .At(50, std::string(words_.dateWord) + " interval")
                           .At(71, IntervalText(IntervalNumberOf(h.HdrInterval))));
-      right.push_back(PrintRow().At(50, "Payments remaining")
+      right.push_back(PrintRow()
+                          .At(50, "Payments remaining")
                           .Amount(75, "###", static_cast<double>(h.HdrPaymentsLeft)));
-      right.push_back(PrintRow().At(50, "Description")
+      right.push_back(PrintRow()
+                          .At(50, "Description")
                           .Amount(75, "#####", static_cast<double>(h.HdrRegularItem)));
       right.push_back(PrintRow().At(50, words_.line7).At(75, ExpenseCodeText(h)));
       if (kind_ == AccountKind::kReceivable)

@@ -198,8 +198,8 @@ class HeaderDialog {
     return key.Is(KeyCode::kF10);
   }
 
-  Answer Ask(const std::string& prompt, int maxLength, bool withField = true,
-             bool amount = false, bool listBox = false) {
+  Answer Ask(const std::string& prompt, int maxLength, bool withField = true, bool amount = false,
+             bool listBox = false) {
     ui::LineRequest request;
     request.prompt = prompt;
     request.maxLength = maxLength;
@@ -248,8 +248,8 @@ class HeaderDialog {
         return AskName();
       case 3:
       case 4: {
-        Answer a = Ask(step == 3 ? "3  Enter FIRST LINE OF ADDRESS" : "4  Enter SECOND LINE OF ADDRESS",
-                       30);
+        Answer a = Ask(
+            step == 3 ? "3  Enter FIRST LINE OF ADDRESS" : "4  Enter SECOND LINE OF ADDRESS", 30);
         if (a.end != StepEnd::kNext || a.text.empty()) return a.end;
         (step == 3 ? h.HdrAddress1 : h.HdrAddress2) = a.text == "0" ? "" : a.text;
         return StepEnd::kNext;
@@ -301,9 +301,9 @@ class HeaderDialog {
         return kind_ == AccountKind::kReceivable ? AskEmployee() : AskExpenseCode();
       case 13: {
         const bool receivable = kind_ == AccountKind::kReceivable;
-        Answer a = Ask(receivable ? "13  Enter PRICE LEVEL  [A-D]"
-                                  : "13  Enter number of EXEMPTIONS  [0-9]",
-                       1);
+        Answer a = Ask(
+            receivable ? "13  Enter PRICE LEVEL  [A-D]" : "13  Enter number of EXEMPTIONS  [0-9]",
+            1);
         if (a.end != StepEnd::kNext || a.text.empty()) return a.end;
         std::optional<std::string> value =
             receivable ? PriceLevelAnswer(a.text) : ExemptionsAnswer(a.text);
@@ -348,9 +348,10 @@ class HeaderDialog {
       }
       case 18: {
         const bool employee = kind_ == AccountKind::kEmployee;
-        Answer a = Ask(employee ? "18  Enter HOURLY WAGE RATE   $"
-                                : "18  Enter DISCOUNT/MARKUP % (minus sign=Discount; otherwise=Markup) ",
-                       8);
+        Answer a =
+            Ask(employee ? "18  Enter HOURLY WAGE RATE   $"
+                         : "18  Enter DISCOUNT/MARKUP % (minus sign=Discount; otherwise=Markup) ",
+                8);
         if (a.end != StepEnd::kNext || a.text.empty()) return a.end;
         std::optional<double> rate = PlainNumberAnswer(Unformatted(a.text));
         if (!rate || *rate <= -100 || !FitsS4(*rate)) return std::nullopt;
@@ -401,8 +402,8 @@ class HeaderDialog {
 
   std::optional<StepEnd> AskRegularItem() {
     for (;;) {
-      Answer a = Ask("11  Enter ITEM NUMBER for regular payment description  F6=LB", 5, true,
-                     false, /*listBox=*/true);
+      Answer a = Ask("11  Enter ITEM NUMBER for regular payment description  F6=LB", 5, true, false,
+                     /*listBox=*/true);
       if (a.end != StepEnd::kNext) return a.end;
       int64_t item = 0;
       if (a.listChoice) {

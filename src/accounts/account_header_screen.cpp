@@ -30,8 +30,7 @@ const char* RateLabel(AccountKind kind, const data::HeaderRecord& header) {
 }
 
 // The value text of a part, exactly as wide as its place.
-std::string PartText(const data::Session& s, const Account& a, AccountKind kind,
-                     HeaderPart part) {
+std::string PartText(const data::Session& s, const Account& a, AccountKind kind, HeaderPart part) {
   const data::HeaderRecord& h = a.header;
   const bool receivable = kind == AccountKind::kReceivable;
   const bool employee = kind == AccountKind::kEmployee;

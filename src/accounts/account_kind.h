@@ -12,12 +12,12 @@ namespace kestrel::accounts {
 enum class AccountKind { kReceivable, kPayable, kEmployee };
 
 struct KindWords {
-  char menuDigit;       // '2', '3', '6'
-  char lookupKind;      // '1', '2', '5'
-  const char* title;    // "Receivable" ...: the header screen and the printed form
-  const char* nextWord; // after "Date next": "bill", "payment", "pay"
-  const char* dateWord; // the interval and next-date prompts: "Billing", "Payment", "pay"
-  const char* line7;    // the label of the expense code: "Client of", "Expense account"
+  char menuDigit;        // '2', '3', '6'
+  char lookupKind;       // '1', '2', '5'
+  const char* title;     // "Receivable" ...: the header screen and the printed form
+  const char* nextWord;  // after "Date next": "bill", "payment", "pay"
+  const char* dateWord;  // the interval and next-date prompts: "Billing", "Payment", "pay"
+  const char* line7;     // the label of the expense code: "Client of", "Expense account"
 };
 
 const KindWords& WordsOf(AccountKind kind);

@@ -99,8 +99,8 @@ int SplitOf(std::string_view text) {
 
 std::string PaddedIdCode(std::string_view idCode) {
   std::string id(idCode);
-  id.erase(0, id.find_first_not_of(' ') == std::string::npos ? id.size()
-                                                              : id.find_first_not_of(' '));
+  id.erase(0,
+           id.find_first_not_of(' ') == std::string::npos ? id.size() : id.find_first_not_of(' '));
   id = TrimRight(id);
   if (id.size() > 6) id.resize(6);
   return std::string(6 - id.size(), ' ') + id;
@@ -112,8 +112,8 @@ std::string AccountNumberText(std::string_view idCode, int64_t headerRecord) {
 
 std::string ShortAccountNumber(std::string_view idCode, int64_t headerRecord) {
   std::string id = PaddedIdCode(idCode);
-  id.erase(0, id.find_first_not_of(' ') == std::string::npos ? id.size()
-                                                              : id.find_first_not_of(' '));
+  id.erase(0,
+           id.find_first_not_of(' ') == std::string::npos ? id.size() : id.find_first_not_of(' '));
   if (id.empty()) return std::to_string(headerRecord);
   return id + "-" + std::to_string(headerRecord);
 }

@@ -45,8 +45,8 @@ Status FreeOldEntry(data::Session& s, const Account& account) {
 
 }  // namespace
 
-Status InsertNameEntry(data::Session& s, Account& account, const IndexName& name,
-                       AccountKind kind, int64_t* movedRecords) {
+Status InsertNameEntry(data::Session& s, Account& account, const IndexName& name, AccountKind kind,
+                       int64_t* movedRecords) {
   if (movedRecords) *movedRecords = 0;
   platform::RecordFile* lookup = s.File(data::kLookupChannel);
   if (!lookup) return Status::IoError("LOOKUP is not open");
@@ -88,8 +88,8 @@ Status InsertNameEntry(data::Session& s, Account& account, const IndexName& name
     data::DecodeRecord<LookupRecord>(bytes, &moved);
     // A header number outside the file (a damaged entry) is left alone rather than written
     // far past the end of ACCTHDR.
-    if (moved.LkpHeaderRecord > 0 &&
-        (IsAccountRecord(s, moved.LkpHeaderRecord) || moved.LkpHeaderRecord == account.headerRecord)) {
+    if (moved.LkpHeaderRecord > 0 && (IsAccountRecord(s, moved.LkpHeaderRecord) ||
+                                      moved.LkpHeaderRecord == account.headerRecord)) {
       status = WriteHeaderLookupRecord(s, moved.LkpHeaderRecord, to);
       if (!status.ok()) return status;
     }

@@ -42,8 +42,8 @@ class AccountBalance : public ::testing::Test {
 
 TEST_F(AccountBalance, RunningBalanceZeroPointAndBilledBalance) {
   // Carried 10.00; +100 billed, -100 billed, +30.005 (rounds half away: 30.01), +0.10.
-  const int64_t record = AccountWith(1000, {{100, 60195, 60195}, {-110, 60195, 60195},
-                                            {30.005}, {0.10}});
+  const int64_t record =
+      AccountWith(1000, {{100, 60195, 60195}, {-110, 60195, 60195}, {30.005}, {0.10}});
   BalanceWalk walk = Walk(record);
   EXPECT_EQ(walk.running, 1000 + 10000 - 11000 + 3001 + 10);
   ASSERT_TRUE(walk.zeroPoint);

@@ -68,8 +68,9 @@ class AccountDisplay : public ::testing::Test {
 TEST_F(AccountDisplay, OpenShowsTheEntriesSinceTheBalanceWasZero) {
   Account(0, {{100, 60195}, {-100, 60295}, {30, 60395}});
   ASSERT_EQ(Show(R"("1" Enter "O" Enter)"), TestSession::Ended::kReturned);
-  EXPECT_EQ(t.RowTrimmed(13),
-            At({{3, "Date"}, {11, "Description"}, {48, "Charges"}, {59, "Credits"}, {71, "Balance"}}));
+  EXPECT_EQ(
+      t.RowTrimmed(13),
+      At({{3, "Date"}, {11, "Description"}, {48, "Charges"}, {59, "Credits"}, {71, "Balance"}}));
   // No prior balance line: the balance was zero before the +30.
   EXPECT_EQ(Row(14), Line("06-03-95", "Regular payment", "       $30.00"));
   EXPECT_EQ(t.RowTrimmed(15), "");
@@ -98,8 +99,8 @@ TEST_F(AccountDisplay, OpenWithoutZeroPointStartsAfterTheBilledEntries) {
 }
 
 TEST_F(AccountDisplay, FreeTextOfThreeLinesAndNumberedEntries) {
-  const int64_t text = c.AddDescription({"Repairs to the boiler", "and the pipes of the",
-                                         "east wing"});
+  const int64_t text =
+      c.AddDescription({"Repairs to the boiler", "and the pipes of the", "east wing"});
   c.AddDescription({"Not part of it"});
   Account(0, {{75.5, 60195, 999999, 0, text},
               {-40, 60295, 999999, 1, 345},

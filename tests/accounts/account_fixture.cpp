@@ -85,9 +85,8 @@ int64_t AccountCompany::AddAccount(const std::string& kind, const std::string& i
   });
   std::vector<data::LookupRecord> records;
   for (const Named& n : sorted) {
-    records.push_back(
-        Entry(n.kind, n.name, n.header, n.id,
-              std::string(n.split < 10 ? " " : "") + std::to_string(n.split)));
+    records.push_back(Entry(n.kind, n.name, n.header, n.id,
+                            std::string(n.split < 10 ? " " : "") + std::to_string(n.split)));
     records.push_back(ui::FreeSlotRecord());
   }
   WriteIndex(records);

@@ -16,10 +16,10 @@ namespace kestrel::accounts::account_test {
 // One entry of an account's chain.
 struct EntrySpec {
   double amount = 0;
-  int64_t date = 60195;        // MMDDYY
-  int64_t billed = 999999;     // not billed
-  int64_t item = 11;           // "Regular payment"
-  int64_t reference = 0;       // check or invoice number; ADEMESS record for item 0
+  int64_t date = 60195;     // MMDDYY
+  int64_t billed = 999999;  // not billed
+  int64_t item = 11;        // "Regular payment"
+  int64_t reference = 0;    // check or invoice number; ADEMESS record for item 0
 };
 
 class AccountCompany {
@@ -35,9 +35,8 @@ class AccountCompany {
 
   // Replaces LOOKUP by the start sentinel, `records` from record 2 on and the end sentinel.
   void WriteIndex(const std::vector<data::LookupRecord>& records);
-  static data::LookupRecord Entry(const std::string& kind, const std::string& name,
-                                  int64_t header, const std::string& id = "",
-                                  const std::string& split = " 0");
+  static data::LookupRecord Entry(const std::string& kind, const std::string& name, int64_t header,
+                                  const std::string& id = "", const std::string& split = " 0");
 
   // An account of look-up kind `kind` ("1", "2", "5") whose index form is `indexName`: the
   // header is written at the next record, and the index is rewritten with every account so

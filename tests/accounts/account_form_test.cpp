@@ -36,9 +36,12 @@ std::vector<std::string> Printed(const TestSession& t) {
 }
 
 // The company heading of the fixture's profile, then the blank line every page starts with.
-const std::vector<std::string> kHeading = {
-    At({{31, "KESTREL TEST COMPANY"}}), At({{34, "1 HARBOUR ROAD"}}), At({{36, "PORTSMOUTH"}}),
-    "", "", ""};
+const std::vector<std::string> kHeading = {At({{31, "KESTREL TEST COMPANY"}}),
+                                           At({{34, "1 HARBOUR ROAD"}}),
+                                           At({{36, "PORTSMOUTH"}}),
+                                           "",
+                                           "",
+                                           ""};
 
 const std::string kHeads =
     At({{3, "Date"}, {11, "Description"}, {48, "Charges"}, {59, "Credits"}, {71, "Balance"}});
@@ -207,11 +210,11 @@ TEST_F(AccountForm, BillWithoutAccountNumbersForWindowEnvelopes) {
   ASSERT_EQ(Bill(R"(Enter "1" Enter)"), TestSession::Ended::kReturned);
   const std::vector<std::string> printed = Printed(t);
   // Window envelopes: the company heading at column 5, the name at column 13.
-  ExpectLines(printed, 0,
-              {At({{5, "KESTREL TEST COMPANY"}}), At({{5, "1 HARBOUR ROAD"}}),
-               At({{5, "PORTSMOUTH"}}), "", "", "",
-               At({{1, "In account with:"}, {64, "Date:"}, {70, "06-15-95"}}),
-               At({{13, "John Smith"}})});
+  ExpectLines(
+      printed, 0,
+      {At({{5, "KESTREL TEST COMPANY"}}), At({{5, "1 HARBOUR ROAD"}}), At({{5, "PORTSMOUTH"}}), "",
+       "", "", At({{1, "In account with:"}, {64, "Date:"}, {70, "06-15-95"}}),
+       At({{13, "John Smith"}})});
   const size_t due = kHeading.size() + 12;
   ExpectLines(printed, due,
               {At({{11, "Balance due"}, {65, "       $30.00"}}), "",
@@ -233,8 +236,7 @@ TEST_F(AccountForm, LongBillsGoOnOnTheNextPage) {
   ASSERT_EQ(printed.size(), 132u);  // two whole forms
   // Page 2: heading, "Page 2", three blank lines and the column heads again.
   ExpectLines(printed, 66, kHeading);
-  ExpectLines(printed, 66 + kHeading.size(),
-              {At({{60, "Page 2"}}), "", "", "", "", kHeads, ""});
+  ExpectLines(printed, 66 + kHeading.size(), {At({{60, "Page 2"}}), "", "", "", "", kHeads, ""});
   // Page 1 ends once more than 54 lines are printed on it: the 55th is the last.
   EXPECT_EQ(printed[54].substr(0, 8), "06-01-95");
   EXPECT_EQ(printed[55], "");

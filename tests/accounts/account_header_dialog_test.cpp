@@ -171,9 +171,16 @@ TEST_F(AccountHeaderDialog, ClearingFieldsWithZero) {
   h.HdrTelephone = "6175551234";
   h.HdrPriceLevel = "C";
   h.HdrTaxpayerId = "123456789";
+  h.HdrAddress3Record = 2;
+  {
+    data::MessageRecord line;
+    line.MsgText = "Old third line";
+    ASSERT_TRUE(data::WriteRecord(*c.S().File(data::kMessageChannel), 2, line).ok());
+    c.State().counts.MessageCount = 2;
+  }
   const int64_t record = c.AddAccount("1", "Adams", h, "55");
-  // ID, address 1, telephone, price level (step 13), taxpayer ID and remarks cleared.
-  t.Keys(R"("U" "1" Enter "0" Enter Enter "0" Enter Enter Enter "0" Enter)"
+  // ID, address 1 and 3, telephone, price level (step 13), taxpayer ID and remarks cleared.
+  t.Keys(R"("U" "1" Enter "0" Enter Enter "0" Enter Enter "0" Enter "0" Enter)"
          R"( Enter Enter Enter Enter Enter Enter "0" Enter Enter Enter "0" Enter Enter Enter)"
          R"( "0" Enter Enter)");
   ASSERT_EQ(RunMenuFunction(), TestSession::Ended::kReturned);
@@ -183,14 +190,25 @@ TEST_F(AccountHeaderDialog, ClearingFieldsWithZero) {
   EXPECT_EQ(after.HdrPriceLevel, "");
   EXPECT_EQ(after.HdrTaxpayerId, "");
   EXPECT_EQ(c.Lookup(after.HdrLookupRecord).LkpAccountId, "");
+  // The third line's record is blanked and stays the account's.
+  EXPECT_EQ(after.HdrAddress3Record, 2);
+  EXPECT_EQ(c.Message(2), "");
   EXPECT_EQ(after.HdrRemarksRecord, 0);  // "0" for remarks that never existed takes no record
-  EXPECT_EQ(c.State().counts.MessageCount, 1);
+  EXPECT_EQ(c.State().counts.MessageCount, 2);
+}
+
+TEST_F(AccountHeaderDialog, AnAccountWithoutKindTakesTheKindOfTheMenu) {
+  const int64_t record = c.AddAccount(" ", "Adams", AccountCompany::NewHeader());
+  t.Keys(R"("U" "1" Enter Esc)");
+  ASSERT_EQ(RunMenuFunction(), TestSession::Ended::kReturned);
+  EXPECT_EQ(c.Lookup(c.Header(record).HdrLookupRecord).LkpKind, "1");
+  EXPECT_EQ(c.Lookup(c.Header(record).HdrLookupRecord).LkpName, "Adams");
 }
 
 struct BackCase {
   const char* group;
-  const char* keys;       // after "A" and the name: the keys up to the F10
-  const char* expected;   // the prompt F10 comes back to
+  const char* keys;      // after "A" and the name: the keys up to the F10
+  const char* expected;  // the prompt F10 comes back to
 };
 
 class AccountHeaderDialogBack : public ::testing::TestWithParam<BackCase> {};
@@ -213,8 +231,9 @@ INSTANTIATE_TEST_SUITE_P(
         BackCase{"3", "Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter",
                  "3.3.12  Enter EXPENSE ACCOUNT code  F6=LB"},
         // Only receivables have unbilled time: from 16 back to 15 ...
-        BackCase{"2", "Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter "
-                      "Enter",
+        BackCase{"2",
+                 "Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter "
+                 "Enter",
                  "2.3.15  Enter dollar amount for UNBILLED TIME    $"},
         // ... and employees from 16 back to 14.
         BackCase{"6", "Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter",

@@ -14,15 +14,15 @@ TEST(AccountFields, TelephoneFormsAgainstTheStoredNumber) {
     const char* typed;
     std::optional<std::string> result;
   } cases[] = {
-      {"2125550199", "2125550199"},      // the whole number
-      {"212-555-0199", "2125550199"},    // dashed at 4 and 8
-      {"212/555/0199", std::nullopt},    // 12 characters without the dashes
-      {"444-9876", "6174449876"},        // exchange and number, area code kept
-      {"4449876", "6174449876"},         // the same without the dash
-      {"44-49876", std::nullopt},        // 8 characters without a dash at 4
-      {"9876", "6175559876"},            // only the number replaced
-      {"0", "          "},               // cleared
-      {"444-98765", std::nullopt},       // 9 characters
+      {"2125550199", "2125550199"},    // the whole number
+      {"212-555-0199", "2125550199"},  // dashed at 4 and 8
+      {"212/555/0199", std::nullopt},  // 12 characters without the dashes
+      {"444-9876", "6174449876"},      // exchange and number, area code kept
+      {"4449876", "6174449876"},       // the same without the dash
+      {"44-49876", std::nullopt},      // 8 characters without a dash at 4
+      {"9876", "6175559876"},          // only the number replaced
+      {"0", "          "},             // cleared
+      {"444-98765", std::nullopt},     // 9 characters
       {"12345", std::nullopt},
       {"123", std::nullopt},
   };
@@ -50,11 +50,11 @@ TEST(AccountFields, TaxpayerIdForms) {
       {"12-3456789", "123456789"},   // 2-7
       {"123-45-6789", "123456789"},  // 3-2-4
       {"123456789", "123456789"},
-      {"A12345", "A12345"},          // shorter than 10: as typed
+      {"A12345", "A12345"},  // shorter than 10: as typed
       {"0", ""},
       {"1234567890", std::nullopt},  // 10 without the dash at 3
       {"123-456789", std::nullopt},
-      {"12-34-56789", std::nullopt}, // 11 with the dashes elsewhere
+      {"12-34-56789", std::nullopt},  // 11 with the dashes elsewhere
       {"123456789012", std::nullopt},
   };
   for (const auto& c : cases) {
@@ -70,8 +70,8 @@ TEST(AccountFields, IntervalCodesNumbersAndWords) {
     int shown;
     const char* unit;
   } cases[] = {
-      {"1", "1", 1, " month"},   {"3", "3", 3, "months"},  {"6", "6", 6, "months"},
-      {"7", "7", 7, "  days"},   {"0", "0", 0, "months"},  {"12", "B", 12, "months"},
+      {"1", "1", 1, " month"},   {"3", "3", 3, "months"},   {"6", "6", 6, "months"},
+      {"7", "7", 7, "  days"},   {"0", "0", 0, "months"},   {"12", "B", 12, "months"},
       {"14", "C", 14, "  days"}, {"20", "D", 20, "  days"}, {"012", "B", 12, "months"},
   };
   for (const auto& c : cases) {
@@ -99,8 +99,8 @@ TEST(AccountFields, NextDateStoredAsYearMonthDay) {
       {"01-15-05", NextDate{2005, 1, 15}},
       {"12-31-79", NextDate{2079, 12, 31}},  // below "80": this century
       {"12-31-80", NextDate{1980, 12, 31}},
-      {"7-01-95", NextDate{1995, 7, 1}},     // a leading zero added
-      {"07-1-95", NextDate{1995, 7, 1}},     // a zero before the day
+      {"7-01-95", NextDate{1995, 7, 1}},  // a leading zero added
+      {"07-1-95", NextDate{1995, 7, 1}},  // a zero before the day
       {"99-99-99", NextDate{1999, 99, 99}},
       {"07/01/95", std::nullopt},
       {"070195", std::nullopt},

@@ -12,7 +12,7 @@ struct NameCase {
   const char* typed;
   const char* indexForm;  // as the index holds it (trailing blanks do not count)
   int split;
-  const char* shown;      // the typed form rebuilt from the index
+  const char* shown;  // the typed form rebuilt from the index
 };
 
 TEST(AccountNames, IndexFormAndTheTypedFormRebuilt) {
