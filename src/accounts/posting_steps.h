@@ -93,7 +93,11 @@ class PostingDialogue {
   bool IsReceivable() const { return function_.kind == AccountKind::kReceivable; }
   bool HasNumberPrompt() const;
   int AmountCol() const { return AmountColumn(function_.kind, draft_.item); }
-  double Percent() const { return account_.header.HdrRatePercent; }
+  // The account's discount (negative) or markup percent. An employee's header holds the
+  // hourly wage in that field, which is no percent: employee postings have none.
+  double Percent() const {
+    return function_.kind == AccountKind::kEmployee ? 0 : account_.header.HdrRatePercent;
+  }
   // The step before the amount: the number prompt when the item has one, else the item.
   Next BeforeAmount() const { return HasNumberPrompt() ? Next::kNumber : Next::kDescription; }
   // The steps after the amount, employee and code.

@@ -413,6 +413,20 @@ TEST_F(PostingSession, EmployeePostingsMoveNoCachedTotal) {
   EXPECT_EQ(t.FileBytes(kBalances), balances);
 }
 
+TEST_F(PostingSession, AnEmployeesHourlyWageIsNoMarkup) {
+  test::AccountSpec spec;
+  spec.kind = "5";
+  spec.name = "EVANS";
+  spec.ratePercent = 15;  // the hourly wage
+  const int64_t employee = c.AddAccount(spec);
+  c.NameItem(8, "Advance");
+  // No discount/markup question: the confirmation follows the amount at once.
+  ASSERT_EQ(Post("6", "1", R"("EVANS" Enter Enter "8" Enter Enter "20000" Enter "Y")"),
+            TestSession::Ended::kReturned);
+  EXPECT_EQ(Entry(2, kAmount), "         200");
+  EXPECT_EQ(c.Header(employee).HdrBalance, 20000);
+}
+
 // ---- F9 -------------------------------------------------------------------------------------
 
 TEST_F(PostingSession, F9AddsAnAccountAndThePostingGoesOnWithIt) {
