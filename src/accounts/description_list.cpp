@@ -33,7 +33,8 @@ void ListTransactionDescriptions(data::Session& s) {
   options.pageFull = ui::DefaultPageFull(s.state.profile) - kHeadingAllowance;
   ui::ReportWriter writer(s, options);
   if (!writer.Start().Go()) return;
-  const int64_t last = std::min(kLastDescriptionItem, inventory::ItemFile(s) ? s.state.counts.ItemCount : 0);
+  const int64_t last =
+      std::min(kLastDescriptionItem, inventory::ItemFile(s) ? s.state.counts.ItemCount : 0);
   for (int64_t n = 1; n <= last; ++n) {
     data::ItemRecord item;
     if (!inventory::ReadItem(s, n, &item).ok()) continue;

@@ -74,7 +74,8 @@ PostingDialogue::Next PostingDialogue::AskAmount() {
     draft_.hours = 0;
     draft_.amount = 0;
     ClearRows(s_, kHintRow, kDetailRow);
-    inventory::ClearCells(s_, kEntryRow, kChargeColumn, kCreditColumn + kAmountWidth - kChargeColumn);
+    inventory::ClearCells(s_, kEntryRow, kChargeColumn,
+                          kCreditColumn + kAmountWidth - kChargeColumn);
     Amount got;
     if (draft_.item >= kFirstPricedItem)
       got = AskPricedAmount();
@@ -103,7 +104,8 @@ PostingDialogue::Amount PostingDialogue::AskPricedAmount() {
   ui::WriteAt(s_, kHintRow, 7, "Prices:", attr);
   const char* labels[] = {"Level A", "Level B", "Level C", "Level D"};
   const int labelCols[] = {14, 23, 32, 41};
-  for (int level = 0; level < 4; ++level) ui::WriteAt(s_, kHintRow, labelCols[level], labels[level], attr);
+  for (int level = 0; level < 4; ++level)
+    ui::WriteAt(s_, kHintRow, labelCols[level], labels[level], attr);
   std::string prices;
   for (int level = 0; level < 4; ++level)
     prices += ui::FormatPicture("$$#########,.##", inventory::PriceOf(item, level));

@@ -114,8 +114,7 @@ void PostingDialogue::ShowBrowsedItem(int64_t item) {
   }
   data::ItemRecord record;
   inventory::ReadItem(s_, item, &record).IgnoreError();  // a record past the end is blank
-  ui::WriteAt(s_, kDetailRow, kItemCol, std::to_string(item) + "-" + record.ItemDescription,
-              attr);
+  ui::WriteAt(s_, kDetailRow, kItemCol, std::to_string(item) + "-" + record.ItemDescription, attr);
   if (item >= kFirstPricedItem && inventory::HasRemarksRecord(s_, record)) {
     std::string remarks;
     if (inventory::ReadItemRemarks(s_, record, &remarks).ok() && !remarks.empty())
@@ -215,9 +214,9 @@ PostingDialogue::Next PostingDialogue::TakeItem(int64_t item) {
     if (answer.EscPressed) return Next::kMenu;
     if (!answer.Entered() || answer.text.empty()) return Next::kDescription;
     record.ItemDescription = answer.text.substr(0, kDescriptionWidth);
-    RequireOk(RewriteFields(*inventory::ItemFile(s_), item, record,
-                            &data::ItemRecord::ItemDescription),
-              "name the item");
+    RequireOk(
+        RewriteFields(*inventory::ItemFile(s_), item, record, &data::ItemRecord::ItemDescription),
+        "name the item");
     name = record.ItemDescription;
   }
   // Items 2 and 10 keep their trailing blanks.

@@ -188,8 +188,7 @@ PostingDialogue::Next PostingDialogue::AskDate() {
   ClearRows(s_, kEntryRow, kHeadingRow - 1);
   ClearRows(s_, kHintRow, kDetailRow);
   ui::DateRequest request;
-  request.prompt =
-      IsReceivable() ? "1  Enter TRANSACTION DATE " : "1  Enter PAYMENT DUE DATE ";
+  request.prompt = IsReceivable() ? "1  Enter TRANSACTION DATE " : "1  Enter PAYMENT DUE DATE ";
   request.defaultDate = s_.state.LastPostingDate;
   request.field = ui::FieldPosition{kEntryRow, 1, 8};
   ui::DateAnswer answer = ui::AskDate(s_, request);
@@ -218,8 +217,8 @@ PostingDialogue::Next PostingDialogue::AskNumber() {
     if (answer.EscPressed) return Next::kMenu;
     if (answer.PreviousStepRequested) return Next::kDescription;
     const double number = data::ParseNumber(answer.text);
-    if (number < 0 || number > kLargestNumber || number != static_cast<double>(
-                                                               static_cast<int64_t>(number))) {
+    if (number < 0 || number > kLargestNumber ||
+        number != static_cast<double>(static_cast<int64_t>(number))) {
       s_.platform.screen.Beep();
       continue;
     }
@@ -231,8 +230,7 @@ PostingDialogue::Next PostingDialogue::AskNumber() {
     if (draft_.item == kInvoiceItem) {
       ui::WriteAt(s_, kEntryRow, 19, "no." + digits, s_.state.Attribute());
     } else if (draft_.item == kOnAccountItem) {
-      ui::WriteAt(s_, kEntryRow, IsReceivable() ? 30 : 26, "-check" + digits,
-                  s_.state.Attribute());
+      ui::WriteAt(s_, kEntryRow, IsReceivable() ? 30 : 26, "-check" + digits, s_.state.Attribute());
     } else if (draft_.item == kDisbursementItem) {
       ui::WriteAt(s_, kEntryRow, 23, "-check" + digits, s_.state.Attribute());
     }

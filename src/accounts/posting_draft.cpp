@@ -53,8 +53,8 @@ NewEntry BuildEntry(const PostingFunction& function, const PostingDraft& draft) 
   e.EntDate = data::WholeNumberOf(data::DateNumberOf(draft.date));
   e.EntKind = function.entryKind;
   e.EntItemNumber = draft.item;
-  const bool numbered = (draft.item >= kOnAccountItem && draft.item <= kLastCreditItem) ||
-                        draft.item == kInvoiceItem;
+  const bool numbered =
+      (draft.item >= kOnAccountItem && draft.item <= kLastCreditItem) || draft.item == kInvoiceItem;
   e.EntReference = numbered ? draft.number : 0;
   const bool coded = draft.item == kOnAccountItem || draft.item == kDisbursementItem;
   e.EntEmployeeInitials = coded ? draft.code : "***";

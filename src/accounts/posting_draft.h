@@ -18,16 +18,15 @@ namespace kestrel::accounts {
 // The posting functions: charges (x.1) and credits (x.2) of each kind of account.
 struct PostingFunction {
   AccountKind kind = AccountKind::kReceivable;
-  bool charges = true;       // x.1; false for x.2
-  char menuDigit = '2';      // '2', '3', '6'
-  char itemDigit = '1';      // '1', '2'
+  bool charges = true;           // x.1; false for x.2
+  char menuDigit = '2';          // '2', '3', '6'
+  char itemDigit = '1';          // '1', '2'
   const char* journalWord = "";  // row 22: "Receivables", "Cash received", ...
   const char* entryKind = "";    // EntKind: 2.1 "1", 2.2 "2", 3.1 "6", 3.2 "7"; 6.x "1", "2"
 };
 
 // The function of menu choice group.item; nothing for a choice that is not a posting.
-std::optional<PostingFunction> PostingFunctionOf(const std::string& group,
-                                                 const std::string& item);
+std::optional<PostingFunction> PostingFunctionOf(const std::string& group, const std::string& item);
 
 // Reserved items (records 1-19 of the pricelist) that the postings treat apart.
 inline constexpr int64_t kOnAccountItem = 1;
@@ -49,16 +48,16 @@ bool ItemAllowed(const PostingFunction& function, int64_t item);
 // What the operator gave, step by step.
 struct PostingDraft {
   int64_t headerRecord = 0;
-  std::string accountId;          // the account's ID code
-  std::string date;               // "MM-DD-YY"
+  std::string accountId;  // the account's ID code
+  std::string date;       // "MM-DD-YY"
   int64_t item = 0;
-  std::string description;        // the item's name as the entry shows it
-  std::vector<std::string> lines; // item 0: the free-text lines
-  int64_t number = 0;             // check or invoice number; 0 = none
-  double amount = 0;              // as entered (positive for a credit too), after any discount
-  double hours = 0;               // time billing: hours x 100 (single precision); 0 = none
-  int64_t employee = 0;           // the employee credited (receivables); 0 = none
-  std::string code;               // income/expense code (items 1 and 2); blank = none
+  std::string description;         // the item's name as the entry shows it
+  std::vector<std::string> lines;  // item 0: the free-text lines
+  int64_t number = 0;              // check or invoice number; 0 = none
+  double amount = 0;               // as entered (positive for a credit too), after any discount
+  double hours = 0;                // time billing: hours x 100 (single precision); 0 = none
+  int64_t employee = 0;            // the employee credited (receivables); 0 = none
+  std::string code;                // income/expense code (items 1 and 2); blank = none
 };
 
 // The detail entry of the draft: the amount negated in the credits column, billed date

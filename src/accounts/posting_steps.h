@@ -57,15 +57,24 @@ class PostingDialogue {
 
  private:
   enum class Next {
-    kAccount, kDate, kDescription, kNumber, kAmount, kEmployee, kCode, kConfirm,
-    kPost, kMenu, kHandedOver,
+    kAccount,
+    kDate,
+    kDescription,
+    kNumber,
+    kAmount,
+    kEmployee,
+    kCode,
+    kConfirm,
+    kPost,
+    kMenu,
+    kHandedOver,
   };
 
   Next AskAccount(int64_t handedBack);
   Next AskDate();
-  Next AskDescription();   // posting_description.cpp
+  Next AskDescription();  // posting_description.cpp
   Next AskNumber();
-  Next AskAmount();        // posting_amount.cpp
+  Next AskAmount();  // posting_amount.cpp
   Next AskEmployee();
   Next AskCode();
   Next Confirm();

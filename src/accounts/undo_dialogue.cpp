@@ -38,8 +38,7 @@ void UndoLastTransaction(data::Session& s) {
       std::string(1, WordsOf(*kind).menuDigit) + ".7.1  UNDO the above transaction?  [Y/N]";
   ui::KeyAnswer answer = ledger::AskYesNo(s, question);
   if (answer.key != "Y") return;
-  RequireOk(UndoLastEntry(s, account.headerRecord, CachedTotalOf(*kind), last),
-            "undo the entry");
+  RequireOk(UndoLastEntry(s, account.headerRecord, CachedTotalOf(*kind), last), "undo the entry");
 }
 
 }  // namespace kestrel::accounts

@@ -29,8 +29,8 @@
 namespace kestrel::accounts {
 
 struct LastEntry {
-  int64_t last = 0;      // L; 0 when the account has no entries
-  int64_t previous = 0;  // P, the entry before L; 0 when L is the only one
+  int64_t last = 0;         // L; 0 when the account has no entries
+  int64_t previous = 0;     // P, the entry before L; 0 when L is the only one
   data::EntryRecord entry;  // L as read
 };
 

@@ -26,8 +26,7 @@ Status SyncAll(bool on, std::initializer_list<RecordFile*> files) {
   return Status::Ok();
 }
 
-Status WriteDescription(data::Session& s, const std::vector<std::string>& lines,
-                        int64_t* first) {
+Status WriteDescription(data::Session& s, const std::vector<std::string>& lines, int64_t* first) {
   RecordFile* file = s.File(data::kDescriptionChannel);
   int64_t count = s.state.counts.DescriptionCount;
   *first = count + 1;

@@ -63,9 +63,9 @@ struct NewEntry {
 };
 
 struct WrittenEntry {
-  int64_t record = 0;             // R
-  int64_t firstDescription = 0;   // ADEMESS record of the first description line; 0 = none
-  int64_t previousLast = 0;       // the entry now linked to R; 0 when R is the first
+  int64_t record = 0;            // R
+  int64_t firstDescription = 0;  // ADEMESS record of the first description line; 0 = none
+  int64_t previousLast = 0;      // the entry now linked to R; 0 when R is the first
 };
 
 // Appends the entry to its account's chain (see the order above). Returns the first failure;
@@ -77,8 +77,7 @@ platform::Status WriteEntry(data::Session& s, const NewEntry& entry,
 // The record after `last` when the chain runs on past it: an entry whose link points at a
 // further entry of the same account (records in use only). Used to find the true end of a
 // chain whose header lags behind it.
-platform::Status ChainEndFrom(data::Session& s, int64_t headerRecord, int64_t last,
-                              int64_t* end);
+platform::Status ChainEndFrom(data::Session& s, int64_t headerRecord, int64_t last, int64_t* end);
 
 // Adds `cents` to the cached total (nothing for kNone).
 platform::Status AddToCachedTotal(data::Session& s, CachedTotal total, int64_t cents);

@@ -1,10 +1,9 @@
-#include "accounts/description_list.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "accounts/description_list.h"
 #include "accounts/posting_fixture.h"
 #include "support/harness.h"
 

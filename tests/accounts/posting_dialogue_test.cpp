@@ -44,8 +44,8 @@ struct EntryField {
   int width;
 };
 constexpr EntryField kId{0, 6}, kHeader{6, 4}, kAmount{10, 12}, kBilled{22, 4}, kDate{26, 4},
-    kKind{30, 1}, kItem{31, 4}, kReference{35, 4}, kInitials{39, 3}, kHours{42, 4},
-    kNext{46, 4}, kEmployee{50, 4};
+    kKind{30, 1}, kItem{31, 4}, kReference{35, 4}, kInitials{39, 3}, kHours{42, 4}, kNext{46, 4},
+    kEmployee{50, 4};
 
 std::string Padded(std::string text, size_t width) {
   text.resize(width, ' ');
@@ -119,8 +119,8 @@ TEST_F(PostingSession, CashReceivedOnAReceivableWithItsDepositInTheLedger) {
   // The deposit sits between the entries of June 1 and June 12.
   EXPECT_EQ(Ledger(kChecking, 2, 10, 8), "06-01-95");
   EXPECT_EQ(Ledger(kChecking, 3, 0, 76), std::string("      -100") + "06-10-95" + "      " +
-                                            Padded("Deposit", 30) + "   " +
-                                            Padded("    12-1", 11) + kS4Zero + kS4One);
+                                             Padded("Deposit", 30) + "   " +
+                                             Padded("    12-1", 11) + kS4Zero + kS4One);
   EXPECT_EQ(Ledger(kChecking, 4, 10, 8), "06-12-95");
   EXPECT_EQ(Ledger(kChecking, 1, 0, 10), "     58000");
   EXPECT_EQ(Ledger(kChecking, 1, 68, 4), kS4Five);  // next free record
@@ -171,10 +171,10 @@ TEST_F(PostingSession, CarriageReturnTakesTheBalanceWithoutItsSign) {
     const std::string toAmount = R"("ADAMS" Enter Enter "1" Enter Enter Enter)";
     t2.Keys(toAmount);
     t2.Run([](data::Session& s) { PostAccountEntry(s); });
-    EXPECT_EQ(t2.RowTrimmed(25), std::string(k.group) + ".2.13  Enter TRANSACTION AMOUNT  $ C/R = $50");
+    EXPECT_EQ(t2.RowTrimmed(25),
+              std::string(k.group) + ".2.13  Enter TRANSACTION AMOUNT  $ C/R = $50");
     t2.Keys(toAmount + " Enter " + k.toConfirm + R"( "Y")");
-    ASSERT_EQ(t2.Run([](data::Session& s) { PostAccountEntry(s); }),
-              TestSession::Ended::kReturned);
+    ASSERT_EQ(t2.Run([](data::Session& s) { PostAccountEntry(s); }), TestSession::Ended::kReturned);
     EXPECT_EQ(c2.Bytes(kAccount, 58, 2, 10, 12), "         -50");
     EXPECT_EQ(c2.Header(a).HdrBalance, -10000);
     EXPECT_EQ(c2.Total(k.total), -5000);
@@ -302,8 +302,7 @@ TEST_F(PostingSession, TimeBillingTypedOrSetWithTheArrowsGivesTheSamePrice) {
     t2.State().MenuGroup = "2";
     t2.State().MenuItem = "1";
     t2.Keys(std::string(R"("ADAMS" Enter Enter "7" Enter Enter )") + k.keys + R"( Enter "Y")");
-    ASSERT_EQ(t2.Run([](data::Session& s) { PostAccountEntry(s); }),
-              TestSession::Ended::kReturned);
+    ASSERT_EQ(t2.Run([](data::Session& s) { PostAccountEntry(s); }), TestSession::Ended::kReturned);
     EXPECT_EQ(c2.Bytes(kAccount, 58, 2, 10, 12), "         100");
     EXPECT_EQ(c2.Bytes(kAccount, 58, 2, 42, 4), kS4Hours250);
     EXPECT_EQ(c2.Header(adams).HdrBalance, 10000);

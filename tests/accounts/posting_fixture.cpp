@@ -8,9 +8,9 @@
 #include "data/record_codec.h"
 #include "data/standard_chart.h"
 #include "inventory/item_file.h"
+#include "inventory/item_file_create.h"
 #include "ledger/ledger_account.h"
 #include "ledger/ledger_entries.h"
-#include "inventory/item_file_create.h"
 #include "ui/name_index.h"
 
 namespace kestrel::accounts::test {
@@ -179,8 +179,8 @@ int64_t PostingCompany::Total(int record) {
   return data::BalanceCents(r);
 }
 
-std::string PostingCompany::Bytes(const std::string& file, int recordLength, int64_t n,
-                                  int offset, int width) {
+std::string PostingCompany::Bytes(const std::string& file, int recordLength, int64_t n, int offset,
+                                  int width) {
   std::vector<uint8_t> bytes = t_.FileBytes(file);
   size_t at = static_cast<size_t>((n - 1) * recordLength + offset);
   if (at + static_cast<size_t>(width) > bytes.size()) return "<missing>";

@@ -1,5 +1,3 @@
-#include "accounts/write_entry.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "accounts/posting_fixture.h"
+#include "accounts/write_entry.h"
 #include "data/company_files.h"
 #include "data/money.h"
 #include "data/record_codec.h"
@@ -180,8 +179,8 @@ TEST(PostingWriteEntry, AppendsAtTheTrueEndOfAChainItsHeaderLagsBehind) {
   EXPECT_EQ(Chain(c, b), (std::vector<int64_t>{4}));
 
   // A link to an entry of no account (one emptied by an undo) is not followed.
-  ASSERT_TRUE(data::WriteRecord(*t.Session().File(data::kAccountChannel), 5, data::EntryRecord{})
-                  .ok());
+  ASSERT_TRUE(
+      data::WriteRecord(*t.Session().File(data::kAccountChannel), 5, data::EntryRecord{}).ok());
   h = c.Header(a);
   h.HdrLastEntry = 3;
   ASSERT_TRUE(data::WriteRecord(*t.Session().File(data::kHeaderChannel), a, h).ok());

@@ -92,8 +92,8 @@ TEST_F(UndoSession, NoEscapeOrF10ChangeNothing) {
             TestSession::Ended::kReturned);
   const std::vector<uint8_t> account = t.FileBytes(kAccount);
   const std::vector<uint8_t> headers = t.FileBytes(kHeaders);
-  for (const char* keys : {R"("SUPPLY" Enter "N")", R"("SUPPLY" Enter Esc)",
-                           R"("SUPPLY" Enter F10)"}) {
+  for (const char* keys :
+       {R"("SUPPLY" Enter "N")", R"("SUPPLY" Enter Esc)", R"("SUPPLY" Enter F10)"}) {
     SCOPED_TRACE(keys);
     ASSERT_EQ(Run("3", "7", keys, &UndoLastTransaction), TestSession::Ended::kReturned);
     EXPECT_EQ(t.FileBytes(kAccount), account);

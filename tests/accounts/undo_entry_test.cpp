@@ -91,9 +91,9 @@ TEST(UndoLastEntry, ALaterEntryOfTheFileKeepsTheCountAndTheRecordStaysEmpty) {
   PostingCompany c(t);
   const int64_t a = c.AddAccount("1", "ADAMS");
   const int64_t b = c.AddAccount("1", "BAKER");
-  ASSERT_TRUE(WriteEntry(t.Session(), EntryOf(a, 100)).ok());   // 2
-  ASSERT_TRUE(WriteEntry(t.Session(), EntryOf(a, -30.5)).ok()); // 3
-  ASSERT_TRUE(WriteEntry(t.Session(), EntryOf(b, 9)).ok());     // 4
+  ASSERT_TRUE(WriteEntry(t.Session(), EntryOf(a, 100)).ok());    // 2
+  ASSERT_TRUE(WriteEntry(t.Session(), EntryOf(a, -30.5)).ok());  // 3
+  ASSERT_TRUE(WriteEntry(t.Session(), EntryOf(b, 9)).ok());      // 4
 
   LastEntry last = Last(t, c, a);
   EXPECT_EQ(last.last, 3);
