@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "data/money.h"
 
@@ -131,6 +132,23 @@ Status EncodeS4(double value, std::span<uint8_t> out) {
   return Status::Ok();
 }
 
+// A fraction held in 24 bits stands for the shortest decimal that rounds to it: a price typed
+// as 2.675 is stored as 2.67499995..., and every reader (pictures, cents, comparisons) must see
+// 2.675 again, as the system always showed it. Whole numbers are exact and pass straight through.
+double DecimalOfSingle(double exact) {
+  if (exact == std::floor(exact)) return exact;
+  const double magnitude = std::fabs(exact);
+  if (magnitude < static_cast<double>(std::numeric_limits<float>::min()) ||
+      magnitude > static_cast<double>(std::numeric_limits<float>::max()))
+    return exact;
+  char text[32];
+  auto written = std::to_chars(text, text + sizeof text, static_cast<float>(exact));
+  if (written.ec != std::errc()) return exact;
+  double decimal = exact;
+  if (std::from_chars(text, written.ptr, decimal).ec != std::errc()) return exact;
+  return decimal;
+}
+
 double DecodeS4(std::span<const uint8_t> in) {
   if (in.size() < 4 || in[3] == 0) return 0;
   // value = 1.m x 2^(e - 129): the same bits as a double with exponent field e - 129 + 1023.
@@ -139,7 +157,7 @@ double DecodeS4(std::span<const uint8_t> in) {
       (uint64_t{in[2] & 0x80u} << 56) | (uint64_t{in[3] + 894u} << 52) | (mantissa << 29);
   double value;
   std::memcpy(&value, &bits, sizeof value);
-  return value;
+  return DecimalOfSingle(value);
 }
 
 Status EncodeD8(double value, std::span<uint8_t> out) {

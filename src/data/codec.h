@@ -20,8 +20,9 @@
 // value the field can hold (ties to even); magnitudes below the smallest become 0; a value too
 // large (or not a number) is an error and writes nothing. S4 holds 24 significant bits like an
 // IEEE single: whole numbers up to 2^24 (16777216) — record numbers, MMDDYY dates, counts — are
-// exact, but a fraction such as 0.01 reads back as the nearest S4 value (0.00999999977648258);
-// compare such values after RoundToS4, or through CentsOf for money.
+// exact. A fraction is held as the nearest S4 value (0.01 as 0.00999999977648258) and reads back
+// as the shortest decimal that rounds to it (0.01 again), so a typed price or rate comes back as
+// typed; a value with more digits than the field holds reads back as its 7- to 9-digit decimal.
 #pragma once
 
 #include <cstdint>

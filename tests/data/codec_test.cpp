@@ -56,10 +56,11 @@ TEST(DataCodecS4, RoundTripsLikeAnIeeeSingle) {
                            12.34,  0.1,       1.0 / 3.0, 3.14159265, 1e30,    -1e37,
                            1.7e38, 123456789, 16777217,  16777219,   2.5,     2e-38};
   for (double v : values) {
-    double expected = static_cast<double>(static_cast<float>(v));
     Bytes4 b = S4(v);
-    EXPECT_EQ(DecodeS4(b), expected) << v;
-    EXPECT_EQ(RoundToS4(v), expected) << v;
+    // What is read is what the field holds, and writes back to the same bytes.
+    EXPECT_EQ(static_cast<float>(DecodeS4(b)), static_cast<float>(v)) << v;
+    EXPECT_EQ(S4(DecodeS4(b)), b) << v;
+    EXPECT_EQ(RoundToS4(v), DecodeS4(b)) << v;
   }
   // Whole numbers up to 2^24 are exact; beyond they round to even.
   EXPECT_TRUE(IsExactInS4(16777216));
@@ -67,7 +68,17 @@ TEST(DataCodecS4, RoundTripsLikeAnIeeeSingle) {
   EXPECT_FALSE(IsExactInS4(16777217));
   EXPECT_EQ(RoundToS4(16777217), 16777216);
   EXPECT_EQ(RoundToS4(16777219), 16777220);
-  EXPECT_FALSE(IsExactInS4(0.01));
+  EXPECT_FALSE(IsExactInS4(1.0 / 3.0));
+}
+
+TEST(DataCodecS4, TypedDecimalsReadBackAsTyped) {
+  // The nearest S4 value of 2.675 lies below it; read as the raw binary value it would print as
+  // 2.67 and count as 267 cents.
+  for (double v : {0.01, -0.01, 2.675, -2.675, 12.34, 0.1, 12.345, 1234.56, 0.285, 1e-30}) {
+    EXPECT_EQ(DecodeS4(S4(v)), v) << v;
+    EXPECT_TRUE(IsExactInS4(v)) << v;
+  }
+  EXPECT_EQ(CentsOf(DecodeS4(S4(2.675))), 268);
 }
 
 TEST(DataCodecS4, TooLargeIsAnErrorAndWritesNothing) {
