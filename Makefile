@@ -32,6 +32,7 @@ build: deps $(BUILD)/build.ninja
 
 run: build
 	@mkdir -p $(HOME_DIR)
+	@[ -e $(HOME_DIR)/KSL.DOC ] || cp $(BUILD)/KSL.DOC $(HOME_DIR)/KSL.DOC
 	$(BUILD)/kestrel --demo-if-empty --home $(HOME_DIR)
 
 test: deps $(BUILD)/build.ninja

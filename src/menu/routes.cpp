@@ -19,6 +19,7 @@
 #include "menu/leave.h"
 #include "menu/step_codes.h"
 #include "setup/setup_dialog.h"
+#include "ui/print_manual.h"
 #include "ui/reorganize_names.h"
 
 namespace kestrel::menu {
@@ -53,6 +54,7 @@ const std::vector<ChoiceRoute> kChoiceRoutes = {
     {"D", &DosShell, Preparation::kNone},
     {"Q", &EndRun, Preparation::kNone},
     {"S", &setup::SetupDialog},
+    {"P", &ui::PrintManual},
 };
 
 const std::vector<StepRoute> kStepRoutes = {

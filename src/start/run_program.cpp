@@ -13,6 +13,7 @@
 #include "start/first_start.h"
 #include "ui/account_prompt.h"
 #include "ui/colours.h"
+#include "ui/help_viewer.h"
 #include "ui/screen_services.h"
 
 namespace kestrel::start {
@@ -43,6 +44,7 @@ int RunProgram(data::Session& s, const std::string& commandLine) {
   }
   // Every prompt that offers "F6=LB" gets its list box, and names are searched as typed.
   ui::InstallLookupHooks();
+  ui::InstallHelpHook();
   // The checkbook names the accounts chosen at its prompts as the account functions do.
   ledger::AccountNames() = {&accounts::PrintedNameOf, &accounts::AccountNumberText};
   const menu::StartSteps steps{&RunFirstStart, &ChangeCompany, &CopyChartToNewCompany};
