@@ -1,6 +1,7 @@
 #include "start/first_start.h"
 
 #include "data/company_files.h"
+#include "data/new_company.h"
 #include "ledger/chart.h"
 #include "menu/leave.h"
 #include "menu/state_file.h"
@@ -51,9 +52,13 @@ void PrepareChartForRun(data::Session& s) {
   ledger::ChartPreparation chart = ledger::ChartPreparation::kReady;
   platform::Status prepared = ledger::PrepareChart(s, &chart);
   if (!prepared.ok()) platform::Fatal("cannot prepare the chart of accounts: " + prepared.ToString());
-  // ChartPreparation::kNeedsNewCompany (no chart in any form) asks for data::InitializeCompany,
-  // which ends the program; the start-up does not call it yet, since the set-up routing below
-  // is still what a company without a chart meets here.
+  if (chart != ledger::ChartPreparation::kNeedsNewCompany) return;
+  // No chart in any form: a company that is new gets its defaults and the standard chart, and
+  // the program ends asking to be started again. A company that already has a name or accounts
+  // is not new, and its profile is never reset to the defaults; it goes on without a chart.
+  if (!s.state.profile[27].empty() || HeaderRecords(s) > 0) return;
+  platform::Status created = data::InitializeCompany(s);
+  platform::Fatal("cannot create the new company: " + created.ToString());
 }
 
 void AskSecurityPassword(data::Session& s) {
@@ -116,7 +121,8 @@ void RunFirstStart(data::Session& s) {
   }
   platform::Status opened = data::OpenCompanyFiles(s);
   if (!opened.ok()) platform::Fatal("cannot open the company files: " + opened.ToString());
-  data::ComputeFileCounts(s);
+  platform::Status counted = data::ComputeFileCounts(s);
+  if (!counted.ok()) platform::Fatal("cannot prepare the company files: " + counted.ToString());
   // A reorganization of the name file that was cut short is finished before anything reads
   // the index. When it cannot be, the index in place stays in use and 8.1 reports why.
   ui::RecoverNameFile(s).IgnoreError();

@@ -14,7 +14,9 @@ namespace kestrel::start {
 void RunFirstStart(data::Session& s);
 
 // The chart of income and expense accounts is converted from its older forms once per run.
-// The ledger's chart preparation is called from here.
+// A new company (no chart in any form, no business name, no accounts) is initialized instead:
+// its profile defaults and standard chart are written and the program ends asking to be
+// started again (data::InitializeCompany).
 void PrepareChartForRun(data::Session& s);
 
 // "0.0.0  Type your SECURITY PASSWORD" when profile element 25 holds one. Keys are read without

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "data/record_codec.h"
+#include "data/records.h"
 #include "menu/leave.h"
 #include "menu/state_file.h"
 #include "menu/step_codes.h"
+#include "platform/fault_file_system.h"
+#include "platform/platform.h"
 #include "setup/security_password.h"
 #include "start/start_fixture.h"
 
@@ -112,6 +116,53 @@ TEST(StartRoutingTest, SetUpOrMainMenu) {
     EXPECT_EQ(t.State().StepCode, c.step) << c.name << "/" << c.headers << "/" << c.keyRows;
     EXPECT_EQ(t.State().SystemStarted, c.started);
     if (!c.started) EXPECT_EQ(t.State().MenuGroup, "S");
+  }
+}
+
+TEST(StartFilesTest, FirstRecordsThatCannotBeWrittenEndTheStart) {
+  // A LOOKUP left without its sentinels, or a BALSHT without its two totals, would be taken for
+  // a working index and total lines: the start must not go on past such a failure.
+  for (const char* base : {"LOOKUP", "BALSHT"}) {
+    TestSession t;
+    for (const auto& [element, value] : SetUpCompany("ACME SUPPLY"))
+      t.State().profile[element] = value;
+    // Everything else of the set is there already, so the first file write is the one of `base`.
+    for (const char* other :
+         {"ACCTHDR", "NMESSAG", "ADEMESS", "EXPACC2", "PR1", "LOOKUP", "BALSHT"})
+      t.WriteFileBytes(std::string(other) + ".001", {});
+    if (std::string(base) == "BALSHT") {
+      std::vector<uint8_t> lookup;
+      for (int n = 1; n <= 4; ++n) {
+        std::vector<uint8_t> bytes(44, ' ');
+        data::EncodeRecord(data::NewLookupRecord(n), std::span(bytes)).IgnoreError();
+        lookup.insert(lookup.end(), bytes.begin(), bytes.end());
+      }
+      t.WriteFileBytes("LOOKUP.001", lookup);
+    }
+    std::vector<uint8_t> control(58, ' ');
+    for (int i = 0; i < 3; ++i) control[39 + i] = '*';
+    for (int i = 0; i < 4; ++i) control[42 + i] = '#';
+    for (int i = 0; i < 4; ++i) control[54 + i] = '%';
+    t.WriteFileBytes("ACCOUNT.001", control);
+
+    platform::HeadlessPlatform& hp = t.Platform();
+    platform::FaultFileSystem faulty(hp.files);
+    platform::Platform p{hp.screen, hp.keyboard, hp.printer, hp.clock, faulty, hp.shell};
+    data::Session broken(p);
+    broken.state = t.State();
+    faulty.FailAt(1);
+    Ended ended = Ended::kReturned;
+    try {
+      RunFirstStart(broken);
+    } catch (const platform::ProgramExit&) {
+      ended = Ended::kProgramExit;
+    }
+    broken.CloseAll();
+    EXPECT_EQ(ended, Ended::kProgramExit) << base;
+    EXPECT_EQ(faulty.FaultsInjected(), 1) << base;
+    EXPECT_NE(platform::LastFatalReport().find("cannot prepare the company files"),
+              std::string::npos)
+        << base << ": " << platform::LastFatalReport();
   }
 }
 

@@ -133,12 +133,48 @@ TEST_F(StartMainMenuTest, PasswordKeptInTheClearIsReplacedByItsVerifierAtStart) 
 }
 
 TEST(StartProfileTest, CompanyWithoutNameGoesToSetUp) {
+  // A new company is first given its defaults and standard chart; the program ends asking to
+  // be started again, and the next start goes into the set-up.
   TestSession t;
   WriteProfileFile(t, ".001", {{16, "Y"}});
-  ProgramRun run = RunWithKeys(t, "", "");
-  EXPECT_EQ(run.ended, Ended::kScriptEnded);
+  ProgramRun first = RunWithKeys(t, "", "");
+  EXPECT_EQ(first.ended, Ended::kProgramExit);
+  EXPECT_EQ(t.RowTrimmed(1).substr(0, 33), "A DOS System RE-BOOT is required.");
+  EXPECT_EQ(t.FileBytes("EXPACC2.001").size(), 104u * 38u);
+  std::vector<std::string> lines = ProfileLines(t, ".001");
+  ASSERT_EQ(lines.size(), 80u);
+  EXPECT_EQ(lines[5 - 1], "N");
+  EXPECT_EQ(lines[7 - 1], "10");
+  EXPECT_EQ(lines[16 - 1], "Y");
+  EXPECT_EQ(lines[62 - 1], "");
+
+  ProgramRun second = RunWithKeys(t, "", "");
+  EXPECT_EQ(second.ended, Ended::kScriptEnded);
   EXPECT_EQ(t.State().MenuGroup, "S");
+  EXPECT_EQ(t.FileBytes("EXPACC2.001").size(), 104u * 38u);
   EXPECT_EQ(ProfileLines(t, ".001").size(), 80u);
+}
+
+TEST(StartProfileTest, CompanyWithANameIsNeverResetForAMissingChart) {
+  // Only a company without a name and without accounts is new: one whose chart has gone keeps
+  // its profile and starts as before.
+  for (bool named : {true, false}) {
+    TestSession t;
+    std::map<int, std::string> elements = SetUpCompany("ACME SUPPLY");
+    elements[7] = "25";
+    if (!named) elements.erase(27);
+    WriteProfileFile(t, ".001", elements);
+    // One account header on file.
+    t.WriteFileBytes("ACCTHDR.001", std::vector<uint8_t>(174, ' '));
+    ProgramRun run = RunWithKeys(t, "", "");
+    EXPECT_EQ(run.ended, Ended::kScriptEnded) << named;
+    EXPECT_TRUE(OnMainMenu(t)) << named;
+    std::vector<std::string> lines = ProfileLines(t, ".001");
+    ASSERT_EQ(lines.size(), 80u);
+    EXPECT_EQ(lines[7 - 1], "25") << named;
+    EXPECT_EQ(lines[27 - 1], named ? "ACME SUPPLY" : "") << named;
+    EXPECT_TRUE(t.FileBytes("EXPACC2.001").empty()) << named;
+  }
 }
 
 }  // namespace
