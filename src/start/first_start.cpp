@@ -51,7 +51,8 @@ int64_t HeaderRecords(data::Session& s) {
 void PrepareChartForRun(data::Session& s) {
   ledger::ChartPreparation chart = ledger::ChartPreparation::kReady;
   platform::Status prepared = ledger::PrepareChart(s, &chart);
-  if (!prepared.ok()) platform::Fatal("cannot prepare the chart of accounts: " + prepared.ToString());
+  if (!prepared.ok())
+    platform::Fatal("cannot prepare the chart of accounts: " + prepared.ToString());
   if (chart != ledger::ChartPreparation::kNeedsNewCompany) return;
   // No chart in any form: a company that is new gets its defaults and the standard chart, and
   // the program ends asking to be started again. A company that already has a name or accounts
