@@ -46,6 +46,7 @@ class HeaderDialog {
 
   int64_t Run() {
     ui::InstallLookupHooks();
+    ClearScreen();
     int64_t chosen = 0;
     for (;;) {
       std::optional<bool> adding = AskAddOrUpdate();
@@ -525,7 +526,6 @@ void RunHandOver(data::Session& s, AccountKind kind) {
   const std::string item = st.MenuItem;
   st.ReturnStepCode = 0;
   st.ReturnAccount = 0;
-  st.StepCode = back;
   if (!OpenAccountFiles(s)) return;
   st.StepCode = back;
   // The dialogue is the function x.3 of its kind while it runs: its prompts are numbered so,

@@ -205,6 +205,21 @@ TEST_F(AccountHeaderDialog, AnAccountWithoutKindTakesTheKindOfTheMenu) {
   EXPECT_EQ(c.Lookup(c.Header(record).HdrLookupRecord).LkpName, "Adams");
 }
 
+TEST_F(AccountHeaderDialog, NextDatePromptOffersTheStoredDate) {
+  t.Keys(R"("A" Enter "Smith" Enter Enter Enter Enter Enter)");
+  ASSERT_EQ(RunMenuFunction(), TestSession::Ended::kScriptEnded);
+  EXPECT_EQ(Prompt().substr(0, 54), "2.3.7  Enter NEXT Billing DATE (MM-DD-YY) C/R=99-99-99");
+  // C/R keeps "no next date" as it is stored.
+  t.Keys(R"("A" Enter "Jones" Enter Enter Enter Enter Enter Enter Esc)");
+  ASSERT_EQ(RunMenuFunction(), TestSession::Ended::kReturned);
+  // (Smith's header was written when his name was placed, so Jones is account 2.)
+  const data::HeaderRecord h = c.Header(2);
+  EXPECT_EQ(c.Lookup(h.HdrLookupRecord).LkpName, "Jones");
+  EXPECT_EQ(h.HdrNextYear, 9999);
+  EXPECT_EQ(h.HdrNextMonth, 99);
+  EXPECT_EQ(h.HdrNextDay, 99);
+}
+
 struct BackCase {
   const char* group;
   const char* keys;      // after "A" and the name: the keys up to the F10
