@@ -155,7 +155,6 @@ CodeAnswer EnterIncomeExpenseCode(data::Session& s, const CodeRequest& request) 
     if (!fallback.empty()) line.prompt += " C/R=" + fallback;
     line.offersListBox = true;
     line.maxLength = 3;
-    if (shown) line.field = ui::FieldPosition{request.row, kCodeColumn, 3};
     ui::LineResult answer = ui::AskLine(s, line);
     CodeAnswer result;
     if (answer.EscPressed || answer.PreviousStepRequested) {

@@ -293,7 +293,6 @@ Posting::Step Posting::AskPayee() {
     request.acceptsText = true;
     request.offersAddUpdate = true;
     request.offersNoLookup = true;
-    request.field = ui::FieldPosition{row_, kPayeeColumn, kTextWidth};
     ui::AccountAnswer answer = ui::AskAccount(s_, request);
     s_.platform.screen.ClearRows(kKeyLineRow, kKeyLineRow, Attr());
     if (answer.EscPressed) return Step::kDone;
@@ -344,7 +343,6 @@ Posting::Step Posting::AskReference() {
   request.acceptsText = true;
   request.offersAddUpdate = text_.takesAddUpdate;
   request.offersNoLookup = true;
-  request.field = ui::FieldPosition{row_, kReferenceColumn, kReferenceWidth};
   ui::AccountAnswer answer = ui::AskAccount(s_, request);
   s_.platform.screen.ClearRows(kKeyLineRow, kKeyLineRow, Attr());
   if (answer.EscPressed) return Step::kDone;
