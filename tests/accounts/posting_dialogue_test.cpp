@@ -426,6 +426,44 @@ TEST_F(PostingSession, AnEmployeesHourlyWageIsNoMarkup) {
   EXPECT_EQ(c.Header(employee).HdrBalance, 20000);
 }
 
+TEST_F(PostingSession, F10GoesBackToTheStepBefore) {
+  c.AddAccount("1", "ADAMS");
+  c.AddAccount("2", "SUPPLY HOUSE");
+  c.NameItem(7, "Time billing");
+  c.NameItem(8, "Interest charge");
+  struct Case {
+    const char* group;
+    const char* item;
+    const char* keys;
+    const char* prompt;  // the question asked afterwards
+  };
+  const Case cases[] = {
+      {"2", "1", R"("ADAMS" Enter F10)", "2.1.0  Enter ACCOUNT NAME/NUMBER"},
+      {"2", "1", R"("ADAMS" Enter Enter F10)", "2.1.1  Enter TRANSACTION DATE"},
+      {"2", "1", R"("ADAMS" Enter Enter "8" Enter F10)", "2.1.2  Enter ITEM NUMBER"},
+      {"2", "2", R"("ADAMS" Enter Enter "1" Enter Enter F10)", "2.2.2  Enter ITEM NUMBER"},
+      {"2", "2", R"("ADAMS" Enter Enter "5" Enter Enter Enter F10)", "2.2.6  Enter CHECK NUMBER"},
+      {"2", "1", R"("ADAMS" Enter Enter "8" Enter Enter F10)", "2.1.2  Enter ITEM NUMBER"},
+      {"2", "1", R"("ADAMS" Enter Enter "7" Enter Enter "T" Enter F10)", "2.1.7  Enter [T]"},
+      {"2", "1", R"("ADAMS" Enter Enter "7" Enter Enter "T" Enter "2" Enter F10)",
+       "2.1.9  Enter TIME in hours"},
+      {"2", "1", R"("ADAMS" Enter Enter "8" Enter Enter "500" Enter F10)",
+       "2.1.7  Enter [T]"},  // the employee goes back to the amount
+      {"2", "1", R"("ADAMS" Enter Enter "8" Enter Enter "500" Enter Enter F10)",
+       "2.1.15  Enter EMPLOYEE NAME/NUMBER"},
+      {"2", "2", R"("ADAMS" Enter Enter "5" Enter Enter Enter "500" Enter Enter F10)",
+       "2.2.13  Enter TRANSACTION AMOUNT"},
+      {"3", "1", R"("SUPPLY" Enter Enter "8" Enter Enter "500" Enter F10)",
+       "Are all entries CORRECT?  [Y/N]"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.keys);
+    Post(k.group, k.item, k.keys);
+    EXPECT_EQ(t.RowTrimmed(25).substr(0, std::string(k.prompt).size()), k.prompt);
+  }
+  EXPECT_EQ(c.Records(kAccount, 58), 1);
+}
+
 // ---- F9 -------------------------------------------------------------------------------------
 
 TEST_F(PostingSession, F9AddsAnAccountAndThePostingGoesOnWithIt) {
