@@ -221,8 +221,9 @@ TEST_F(AccountHeaderDialog, NextDatePromptOffersTheStoredDate) {
 }
 
 struct BackCase {
+  const char* name;
   const char* group;
-  const char* keys;      // after "A" and the name: the keys up to the F10
+  const char* keys;      // after "A": the keys up to the F10
   const char* expected;  // the prompt F10 comes back to
 };
 
@@ -232,29 +233,37 @@ TEST_P(AccountHeaderDialogBack, F10GoesBackToThePreviousPromptOfTheKind) {
   const BackCase& p = GetParam();
   TestSession t;
   AccountCompany c(t, p.group, "3");
-  t.Keys(std::string(R"("A" Enter "Smith" Enter )") + p.keys + " F10");
+  t.Keys(std::string(R"("A" )") + p.keys + " F10");
   // The script runs out at the prompt F10 led to.
   ASSERT_EQ(t.Run([](data::Session& s) { MaintainAccountHeaderStep(s); }),
             TestSession::Ended::kScriptEnded);
   EXPECT_EQ(t.RowTrimmed(25).substr(0, std::string(p.expected).size()), p.expected);
 }
 
+// Steps 1 and 2 (ID code kept, name typed), then C/R at each prompt up to the F10.
+#define NAMED R"(Enter "Smith" Enter )"
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, AccountHeaderDialogBack,
     ::testing::Values(
         // Payables have no price level: from 14 back to 12.
-        BackCase{"3", "Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter",
+        BackCase{"PayableCreditLimit", "3",
+                 NAMED "Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter",
                  "3.3.12  Enter EXPENSE ACCOUNT code  F6=LB"},
         // Only receivables have unbilled time: from 16 back to 15 ...
-        BackCase{"2",
-                 "Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter "
-                 "Enter",
+        BackCase{"ReceivableTaxpayerId", "2",
+                 NAMED "Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter "
+                       "Enter Enter",
                  "2.3.15  Enter dollar amount for UNBILLED TIME    $"},
         // ... and employees from 16 back to 14.
-        BackCase{"6", "Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter",
+        BackCase{"EmployeeTaxpayerId", "6",
+                 NAMED "Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter",
                  "6.3.14  Enter CREDIT LIMIT for this account"},
         // From the ID code back to the first question.
-        BackCase{"2", "F10", "[A]dd a new account or [U]pdate existing account?  [A/U]"}));
+        BackCase{"IdCode", "2", "", "[A]dd a new account or [U]pdate existing account?  [A/U]"}),
+    [](const ::testing::TestParamInfo<BackCase>& info) { return std::string(info.param.name); });
+
+#undef NAMED
 
 TEST(AccountHeaderDialogInterest, F10FromTheAmountSkipsTheDateThatIsNotAsked) {
   TestSession t;
