@@ -1,5 +1,7 @@
 #include "start/change_company.h"
 
+#include <vector>
+
 #include <memory>
 
 #include "data/company_files.h"
@@ -68,8 +70,16 @@ SuffixAnswer SuffixOfAnswer(const std::string& typed) {
 
 bool CompanyExists(data::Session& s, const std::string& suffix) {
   const std::string& prefix = s.state.DataPrefix;
-  return Length(s, prefix + "PR1" + suffix) >= kPr1RecordLength ||
-         Length(s, prefix + "PR2" + suffix) >= kPr2RecordLength;
+  if (Length(s, prefix + "PR1" + suffix) >= kPr1RecordLength ||
+      Length(s, prefix + "PR2" + suffix) >= kPr2RecordLength)
+    return true;
+  // A company whose set-up stopped before its item file was written still has its own profile
+  // with a business name; treating it as new would overwrite that profile with this one's.
+  std::vector<std::string> lines;
+  if (!s.platform.files.ReadLines("BILLH" + suffix, &lines).ok()) return false;
+  constexpr size_t kStoredNameLine = 27;
+  if (lines.size() < kStoredNameLine) return false;
+  return lines[kStoredNameLine - 1].find_first_not_of(" \"") != std::string::npos;
 }
 
 void AskDiskette(data::Session& s, const std::string& prompt) { ui::AskContinue(s, prompt); }

@@ -87,6 +87,22 @@ TEST_F(StartChangeCompanyTest, NewCompanyGetsTheProfileWithoutCompanyElements) {
   EXPECT_FALSE(t.Platform().files.Exists("PR2.AB"));
 }
 
+TEST_F(StartChangeCompanyTest, CompanyWithANamedProfileButNoItemsIsNotOverwritten) {
+  // Its set-up stopped before the item file was written: it is still a company of its own.
+  std::map<int, std::string> other = SetUpCompany("SECOND DIVISION");
+  other[62] = "";
+  WriteProfileFile(t, ".002", other);
+  std::vector<uint8_t> before = t.FileBytes("BILLH.002");
+  EXPECT_EQ(Change(R"("002" Enter)"), Ended::kReturned);
+  EXPECT_EQ(t.State().StepCode, menu::kReloadProfileStep);
+  EXPECT_EQ(t.FileBytes("BILLH.002"), before);
+
+  // A profile file without a business name is no company yet.
+  WriteProfileFile(t, ".003", {{16, "Y"}});
+  EXPECT_EQ(Change(R"("003" Enter)"), Ended::kReturned);
+  EXPECT_EQ(t.State().StepCode, menu::kNewCompanyStep);
+}
+
 TEST_F(StartChangeCompanyTest, RefusedAnswersAskAgain) {
   t.WriteFileBytes("PR1.002", std::vector<uint8_t>(104, ' '));
   EXPECT_EQ(Change(R"("pro" Enter "000" Enter "a." Enter "002" Enter)"), Ended::kReturned);
