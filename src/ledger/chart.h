@@ -17,7 +17,6 @@
 namespace kestrel::ledger {
 
 inline constexpr int64_t kHighestChartCode = 999;
-inline constexpr char kMultipleExpenseItem[] = "MULTIPLE EXPENSE ACCOUNT ITEM";
 // Temporary names of the conversions: the new file is complete before it takes its place.
 inline constexpr char kNewChartBase[] = "NEXPACC2";
 inline constexpr char kNewOldChartBase[] = "NEXPACC";

@@ -146,7 +146,7 @@ TEST_F(CheckbookSession, TransferWritesTheCheckAndTheTargetDeposit) {
   ASSERT_EQ(Run(&PostChecks, R"("CHK" Enter "06-10-95" Enter "TO SAVINGS" Enter Enter Enter )"
                              R"("250.00" Enter "t" Enter "y" "chk" Enter "SAV" Enter Esc)"),
             Ended::kReturned);
-  EXPECT_GE(c.t.Beeps(), 1);
+  EXPECT_EQ(c.t.Beeps(), 1);
 
   EXPECT_EQ(c.Field("!CHK.001", 2, 0, 10), "       250");
   EXPECT_EQ(c.Field("!CHK.001", 2, 18, 6), "   101");
