@@ -9,6 +9,7 @@
 #include "accounts/posting_fixture.h"
 #include "accounts/write_entry.h"
 #include "data/item_record.h"
+#include "data/record_codec.h"
 #include "menu/dispatch.h"
 #include "menu/main_menu.h"
 #include "support/harness.h"
@@ -253,6 +254,42 @@ TEST_F(PostingSession, ItemsOfTheOtherKindOfFunctionAreRefused) {
   // A refused number never grows the file.
   Post("2", "2", R"("ADAMS" Enter Enter "30" Enter)");
   EXPECT_EQ(c.Records(kItems, 50), 20);
+}
+
+TEST_F(PostingSession, APriceLevelOfTheItemIsTheAmountAndAMissingOneIsAskedFor) {
+  const int64_t adams = c.AddAccount("1", "ADAMS");
+  c.NameItem(25, "Pump overhaul", 0);
+  data::ItemRecord item;
+  ASSERT_TRUE(data::ReadRecord(*t.Session().File(data::kItemChannel), 25, &item).ok());
+  item.ItemPriceB = 12.34;
+  ASSERT_TRUE(data::WriteRecord(*t.Session().File(data::kItemChannel), 25, item).ok());
+
+  // Level B holds 12.34 (as single precision): the entry holds 12.34.
+  ASSERT_EQ(Post("2", "1", R"("ADAMS" Enter Enter "25" Enter Enter "b" Enter Enter "Y")"),
+            TestSession::Ended::kReturned);
+  EXPECT_EQ(Entry(2, kAmount), "       12.34");
+
+  // Level A has no price: it is asked for (again while 0), stored with the item and used.
+  Post("2", "1", R"("ADAMS" Enter Enter "25" Enter Enter "A" Enter)");
+  EXPECT_EQ(t.RowTrimmed(25), "2.1.8  Enter PRICE for level A    $");
+  ASSERT_EQ(Post("2", "1",
+                 R"("ADAMS" Enter Enter "25" Enter Enter "A" Enter Enter "1999" Enter Enter "Y")"),
+            TestSession::Ended::kReturned);
+  EXPECT_EQ(Entry(3, kAmount), "       19.99");
+  ASSERT_TRUE(data::ReadRecord(*t.Session().File(data::kItemChannel), 25, &item).ok());
+  EXPECT_FLOAT_EQ(static_cast<float>(item.ItemPriceA), 19.99f);
+  EXPECT_EQ(c.Header(adams).HdrBalance, 1234 + 1999);
+  // Another letter is refused.
+  t.Platform().screen.ResetBeeps();
+  Post("2", "1", R"("ADAMS" Enter Enter "25" Enter Enter "E" Enter)");
+  EXPECT_EQ(t.Beeps(), 1);
+}
+
+TEST_F(PostingSession, AListBoxChoiceIsTakenWithoutTheConfirmation) {
+  c.AddAccount("1", "ADAMS");
+  Post("2", "2", R"("ADAMS" Enter Enter F6 Down Enter)");
+  EXPECT_EQ(t.RowTrimmed(14).substr(0, 30), "06-15-95  Disbursement");
+  EXPECT_EQ(t.RowTrimmed(25), "2.2.6  Enter CHECK NUMBER");
 }
 
 // ---- time billing ----------------------------------------------------------------------------
