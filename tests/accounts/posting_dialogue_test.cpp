@@ -239,6 +239,35 @@ TEST_F(PostingSession, AnItemBeyondTheFileGrowsItAndAsksForItsName) {
   EXPECT_EQ(c.Records(kAccount, 58), 1);
 }
 
+// A screen that keeps the prompt line of every frame shown, for messages that the next
+// question overwrites.
+class PromptLineRecorder : public platform::Screen {
+ public:
+  void Present() override { shown.push_back(RowText(25)); }
+  void Beep() override {}
+  std::vector<std::string> shown;
+};
+
+TEST_F(PostingSession, TheGrowthOfTheItemFileIsAnnounced) {
+  c.AddAccount("1", "ADAMS");
+  PromptLineRecorder screen;
+  platform::Platform p = t.Session().platform;
+  platform::Platform recorded{screen, p.keyboard, p.printer, p.clock, p.files, p.shell};
+  data::Session s(recorded);
+  s.state = t.State();
+  s.state.MenuGroup = "2";
+  s.state.MenuItem = "1";
+  t.Keys(R"("ADAMS" Enter Enter "25" Enter)");
+  t.Run([&](data::Session&) { PostAccountEntry(s); });
+  bool announced = false;
+  for (const std::string& row : screen.shown)
+    if (row.rfind("Allocating additional file space.  Please stand by...", 0) == 0 &&
+        row.find("Esc") == std::string::npos)
+      announced = true;
+  EXPECT_TRUE(announced);
+  EXPECT_EQ(c.Records(kItems, 50), 25);
+}
+
 TEST_F(PostingSession, ItemsOfTheOtherKindOfFunctionAreRefused) {
   c.AddAccount("1", "ADAMS");
   c.NameItem(8, "Interest charge");
