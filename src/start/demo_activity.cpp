@@ -104,12 +104,10 @@ class Planner {
     PlanOpening();
     int y = size_.firstYear, m = size_.firstMonth;
     for (int i = 0; i < size_.months; ++i, Advance(&y, &m)) PlanMonth(y, m);
+    SortByDay();
+    NumberInDateOrder();
     PlanReturnedCheck();
-    std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) {
-      if (a.day != b.day) return a.day < b.day;
-      if (a.act != b.act) return a.act < b.act;
-      return a.seq < b.seq;
-    });
+    SortByDay();
     return std::move(events_);
   }
 
@@ -117,6 +115,22 @@ class Planner {
   int64_t LastDay() const { return last_; }
 
  private:
+  void SortByDay() {
+    std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) {
+      if (a.day != b.day) return a.day < b.day;
+      if (a.act != b.act) return a.act < b.act;
+      return a.seq < b.seq;
+    });
+  }
+
+  // Customers' checks and vendors' invoices carry numbers that rise with their dates.
+  void NumberInDateOrder() {
+    for (Event& e : events_) {
+      if (e.act == Act::kReceipt) e.number = CustomerCheckNumber(e.who);
+      if (e.act == Act::kVendorBill && e.item == 10) e.number = InvoiceNumber(e.who);
+    }
+  }
+
   static void Advance(int* y, int* m) {
     if (++*m > 12) {
       *m = 1;
@@ -154,7 +168,6 @@ class Planner {
     Event& e = Add(day, Act::kReceipt);
     e.who = customer;
     e.cents = cents;
-    e.number = CustomerCheckNumber(customer);
   }
 
   void PlanOpening() {
@@ -392,7 +405,6 @@ class Planner {
             e.cents = std::max<int64_t>(2500, share / bills / 100 * 100 + random_.Between(0, 99));
             if (random_.Chance(70)) {
               e.item = 10;  // "Invoice", with the vendor's invoice number
-              e.number = InvoiceNumber(vendor);
             } else {
               const std::span<const DemoText> texts = DemoPurchaseTexts();
               e.item = 0;
