@@ -393,10 +393,10 @@ TEST_F(PostingSession, TheArrowKeysShowTheTimeAsItIsSet) {
 // ---- discount, credit limit, confirmation --------------------------------------------------
 
 TEST_F(PostingSession, TheDiscountIsAppliedOnRequest) {
-  test::AccountSpec spec;
-  spec.name = "ADAMS";
-  spec.ratePercent = -10;
-  const int64_t adams = c.AddAccount(spec);
+  test::AccountSetup setup;
+  setup.name = "ADAMS";
+  setup.ratePercent = -10;
+  const int64_t adams = c.AddAccount(setup);
   c.NameItem(8, "Interest charge");
   Post("2", "1", R"("ADAMS" Enter Enter "8" Enter Enter "20000" Enter)");
   EXPECT_EQ(t.RowTrimmed(25), "2.1.14  Apply DISCOUNT/MARKUP?  [Y/N]");
@@ -406,11 +406,11 @@ TEST_F(PostingSession, TheDiscountIsAppliedOnRequest) {
 }
 
 TEST_F(PostingSession, ExceedingTheCreditLimitOnlyWarns) {
-  test::AccountSpec spec;
-  spec.name = "ADAMS";
-  spec.balanceCents = 40000;
-  spec.creditLimitCents = 50000;
-  const int64_t adams = c.AddAccount(spec);
+  test::AccountSetup setup;
+  setup.name = "ADAMS";
+  setup.balanceCents = 40000;
+  setup.creditLimitCents = 50000;
+  const int64_t adams = c.AddAccount(setup);
   c.NameItem(8, "Interest charge");
   t.Platform().screen.ResetBeeps();
   Post("2", "1", R"("ADAMS" Enter Enter "8" Enter Enter "10001" Enter)");
@@ -479,11 +479,11 @@ TEST_F(PostingSession, EmployeePostingsMoveNoCachedTotal) {
 }
 
 TEST_F(PostingSession, AnEmployeesHourlyWageIsNoMarkup) {
-  test::AccountSpec spec;
-  spec.kind = "5";
-  spec.name = "EVANS";
-  spec.ratePercent = 15;  // the hourly wage
-  const int64_t employee = c.AddAccount(spec);
+  test::AccountSetup setup;
+  setup.kind = "5";
+  setup.name = "EVANS";
+  setup.ratePercent = 15;  // the hourly wage
+  const int64_t employee = c.AddAccount(setup);
   c.NameItem(8, "Advance");
   // No discount/markup question: the confirmation follows the amount at once.
   ASSERT_EQ(Post("6", "1", R"("EVANS" Enter Enter "8" Enter Enter "20000" Enter "Y")"),

@@ -80,35 +80,35 @@ void PostingCompany::Open(data::Session& s) {
   ASSERT_TRUE(data::ComputeFileCounts(s).ok());
 }
 
-int64_t PostingCompany::AddAccount(const AccountSpec& spec) {
+int64_t PostingCompany::AddAccount(const AccountSetup& setup) {
   data::Session& s = t_.Session();
   const int64_t header = s.state.counts.AccountHeaderCount + 1;
   data::HeaderRecord h;
-  h.HdrAddress1 = spec.name + " street";
+  h.HdrAddress1 = setup.name + " street";
   h.HdrLedgerCode = "***";
   h.HdrNextYear = 9999;
   h.HdrNextMonth = 99;
   h.HdrNextDay = 99;
-  h.HdrBalance = spec.balanceCents;
-  h.HdrCarriedBalance = spec.balanceCents;
-  h.HdrRatePercent = spec.ratePercent;
-  h.HdrCreditLimit = spec.creditLimitCents;
-  h.HdrEmployeeRecord = spec.employee;
+  h.HdrBalance = setup.balanceCents;
+  h.HdrCarriedBalance = setup.balanceCents;
+  h.HdrRatePercent = setup.ratePercent;
+  h.HdrCreditLimit = setup.creditLimitCents;
+  h.HdrEmployeeRecord = setup.employee;
   EXPECT_TRUE(data::WriteRecord(*s.File(data::kHeaderChannel), header, h).ok());
   s.state.counts.AccountHeaderCount = header;
-  names_.push_back({ui::UpperKey(spec.name), spec.name, spec.kind, spec.id, header});
+  names_.push_back({ui::UpperKey(setup.name), setup.name, setup.kind, setup.id, header});
   RewriteIndex();
   return header;
 }
 
 int64_t PostingCompany::AddAccount(const std::string& kind, const std::string& name,
                                    const std::string& id, int64_t balanceCents) {
-  AccountSpec spec;
-  spec.kind = kind;
-  spec.name = name;
-  spec.id = id;
-  spec.balanceCents = balanceCents;
-  return AddAccount(spec);
+  AccountSetup setup;
+  setup.kind = kind;
+  setup.name = name;
+  setup.id = id;
+  setup.balanceCents = balanceCents;
+  return AddAccount(setup);
 }
 
 void PostingCompany::RewriteIndex() {

@@ -13,7 +13,7 @@
 
 namespace kestrel::accounts::test {
 
-struct AccountSpec {
+struct AccountSetup {
   std::string kind = "1";  // look-up kind: "1" receivable, "2" payable, "5" employee
   std::string id;          // ID code, "" for none
   std::string name;
@@ -35,7 +35,7 @@ class PostingCompany {
 
   // Writes the header (its balance carried forward, so that a recomputation from the entries
   // keeps it) and puts the name into the index. Returns the header record number.
-  int64_t AddAccount(const AccountSpec& spec);
+  int64_t AddAccount(const AccountSetup& setup);
   int64_t AddAccount(const std::string& kind, const std::string& name, const std::string& id = "",
                      int64_t balanceCents = 0);
   // A ledger (checkbook) account registered in BALSHT, and an entry posted into it.

@@ -16,7 +16,7 @@
 namespace kestrel::accounts {
 namespace {
 
-using test::AccountSpec;
+using test::AccountSetup;
 using test::PostingCompany;
 using testing::TestSession;
 
