@@ -63,6 +63,9 @@ struct RunState {
   // The item last chosen in the pricelist and inventory functions (4.1, 4.4, 4.6): the item
   // prompt offers it as its C/R default for the rest of the run (raised to 20 when lower).
   int64_t CurrentItemNumber = 20;
+  // The start item of the last pricelist display or search (4.2, 4.3) in this run: the phrase
+  // search of the invoice lines starts there when it lies above 20. 0: none yet.
+  int64_t PricelistStartItem = 0;
 
   // The ledger account code opened last in this run: the C/R default of the ledger code prompt.
   std::string LastLedgerCode;
