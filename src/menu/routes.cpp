@@ -13,6 +13,8 @@
 #include "accounts/description_list.h"
 #include "accounts/posting_dialogue.h"
 #include "accounts/undo_dialogue.h"
+#include "inventory/pricelist_listing.h"
+#include "inventory/pricelist_search.h"
 #include "inventory/update_pricelist.h"
 #include "ledger/chart_dialogs.h"
 #include "ledger/checkbook_posting.h"
@@ -50,6 +52,8 @@ const std::vector<ChoiceRoute> kChoiceRoutes = {
     {"3.7", &accounts::UndoLastTransaction},
     {"9.3", &accounts::ListTransactionDescriptions},
     {"4.1", &inventory::UpdatePricelist},
+    {"4.2", &inventory::ShowPricelist},
+    {"4.3", &inventory::SearchPricelist},
     {"8.1", &ui::ReorganizeNameFile},
     {"D", &DosShell, Preparation::kNone},
     {"Q", &EndRun, Preparation::kNone},
