@@ -343,16 +343,20 @@ class Planner {
         const DemoAccount& emp = books_.employees[i];
         const int64_t hours =
             emp.technician ? random_.Between(40, 64) * 100 : random_.Between(16, 44) * 100;
-        Event& wages = Add(payday, Act::kWages);
-        wages.who = static_cast<int>(i);
-        wages.hours = hours;
-        wages.cents = data::CentsOf(emp.wage * static_cast<double>(hours) / 100.0);
-        wages.text = "Wages, " + period;
+        const int64_t cents = data::CentsOf(emp.wage * static_cast<double>(hours) / 100.0);
+        // The employees' accounts hold this year's wages: the books' last year.
+        if (static_cast<int>(DateOf(payday).year()) == static_cast<int>(DateOf(last_).year())) {
+          Event& wages = Add(payday, Act::kWages);
+          wages.who = static_cast<int>(i);
+          wages.hours = hours;
+          wages.cents = cents;
+          wages.text = "Wages, " + period;
+        }
         Event& check = Add(payday, Act::kPaycheck);
         check.who = static_cast<int>(i);
-        check.cents = wages.cents * 77 / 100;  // after withholding
+        check.cents = cents * 77 / 100;  // after withholding
         check.memo = "Pay " + period;
-        gross += wages.cents;
+        gross += cents;
       }
     }
     // The month's withholding and payroll taxes go to the IRS on the 10th of the next month.
