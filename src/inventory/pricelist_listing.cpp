@@ -209,8 +209,7 @@ bool PricelistListing::Line(int64_t number, const data::ItemRecord& item,
 
   if (writer_) {
     if (!writer_->Line(PrintedItemLine(number, item))) return false;
-    if (hasRemarks &&
-        !writer_->Line(ui::PrintRow().At(kRemarksMarkColumn, "*" + remarks)))
+    if (hasRemarks && !writer_->Line(ui::PrintRow().At(kRemarksMarkColumn, "*" + remarks)))
       return false;
   }
   if (screenLines_ > kScreenListLines && !NextScreen()) return false;
@@ -222,7 +221,8 @@ bool PricelistListing::ListItem(int64_t number) {
   if (!ReadListedItem(s_, number, &item)) return true;
   if (!ListsItem(s_, item, option_)) return true;
   std::string remarks;
-  RequireOk(ReadItemRemarks(s_, item, &remarks), "read the remarks of item " + std::to_string(number));
+  RequireOk(ReadItemRemarks(s_, item, &remarks),
+            "read the remarks of item " + std::to_string(number));
   return Line(number, item, remarks);
 }
 

@@ -61,8 +61,7 @@ int64_t PhraseSearchStart(const data::Session& s) {
 
 std::optional<int64_t> FindPhraseItem(data::Session& s, const std::vector<std::string>& phrases,
                                       int64_t from) {
-  for (int64_t number = std::max<int64_t>(from, 1); number <= s.state.counts.ItemCount;
-       ++number) {
+  for (int64_t number = std::max<int64_t>(from, 1); number <= s.state.counts.ItemCount; ++number) {
     data::ItemRecord item;
     if (!ReadListedItem(s, number, &item)) continue;
     if (IsFreeItem(item)) continue;
@@ -124,8 +123,7 @@ void SearchPricelist(data::Session& s) {
     data::ItemRecord item;
     if (ReadListedItem(s, number, &item) && !IsFreeItem(item)) {
       const std::string remarks = ReadRemarks(s, number, item);
-      if (HoldsAnyPhrase(item, remarks, phrases.phrases) &&
-          !listing.Line(number, item, remarks)) {
+      if (HoldsAnyPhrase(item, remarks, phrases.phrases) && !listing.Line(number, item, remarks)) {
         stopped = true;
         break;
       }
@@ -153,7 +151,8 @@ PhraseSearchResult SearchItemPhrases(data::Session& s, const ShowPhraseHit& show
     std::optional<int64_t> hit = FindPhraseItem(s, phrases.phrases, PhraseSearchStart(s));
     while (hit) {
       data::ItemRecord item;
-      if (ReadListedItem(s, *hit, &item) && showHit) showHit(s, *hit, item, ReadRemarks(s, *hit, item));
+      if (ReadListedItem(s, *hit, &item) && showHit)
+        showHit(s, *hit, item, ReadRemarks(s, *hit, item));
       ui::KeyAnswer key = AskChoiceKey(s, kThisItemPrompt, "YN");
       if (key.EscPressed) {
         result.end = PhraseSearchResult::End::kEndLines;

@@ -1,9 +1,10 @@
+#include "inventory/pricelist_listing.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "inventory/pricelist_listing.h"
 #include "pricelist_listing_fixture.h"
 
 namespace kestrel::inventory {
@@ -42,10 +43,10 @@ TEST(PricelistListing, ScreenListsEachItemWithItsRemarksAndZeroPricesAsZero) {
 
   EXPECT_EQ(c.t.RowTrimmed(5), " ITEM DESCRIPTION/*REMARK" + std::string(15, ' ') +
                                    "LEVEL A    LEVEL B    LEVEL C    LEVEL D");
-  EXPECT_EQ(c.t.Row(7), "   20 " + Padded("WIDGET BLUE", 30) +
-                            "      12.50     12.345       0.00       1.00");
-  EXPECT_EQ(c.t.RowTrimmed(8), "   22 " + Padded("GADGET", 30) +
-                                   "       3.00       0.00       0.00       0.00");
+  EXPECT_EQ(c.t.Row(7),
+            "   20 " + Padded("WIDGET BLUE", 30) + "      12.50     12.345       0.00       1.00");
+  EXPECT_EQ(c.t.RowTrimmed(8),
+            "   22 " + Padded("GADGET", 30) + "       3.00       0.00       0.00       0.00");
   EXPECT_EQ(c.t.RowTrimmed(9), "      *Fits every widget");
   EXPECT_EQ(c.ShownItems(), (std::vector<int64_t>{20, 22, 23})) << "the free item is left out";
   EXPECT_EQ(c.t.RowTrimmed(11), "");
@@ -79,7 +80,7 @@ TEST(PricelistListing, StartItemFromTheAnswerNeverBelow20) {
   struct Case {
     const char* answer;
     int64_t first;
-  } cases[] = {{"Enter", 20}, {R"("22" Enter)", 22}, {R"("5" Enter)", 20},
+  } cases[] = {{"Enter", 20},          {R"("22" Enter)", 22},   {R"("5" Enter)", 20},
                {R"("abc" Enter)", 20}, {R"("22.4" Enter)", 22}, {R"("99" Enter)", 0}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.answer);
@@ -110,7 +111,7 @@ TEST(PricelistListing, ListOptionsWithInventoryControl) {
     std::vector<int64_t> shown;
   } cases[] = {
       {R"("N" "1" Enter)", {20, 22, 23}},
-      {R"("N" "2" Enter)", {23}},              // only SPROCKET has units on hand
+      {R"("N" "2" Enter)", {23}},            // only SPROCKET has units on hand
       {R"("N" "3")", {11, 12, 20, 22, 23}},  // from item 11, no start question
   };
   for (const Case& k : cases) {
@@ -192,8 +193,7 @@ TEST(PricelistListing, PrintedPagesAreWholeFormsWithTheHeadingRepeated) {
     EXPECT_EQ(top[8].substr(0, 25), " ITEM DESCRIPTION/*REMARK");
     const int items = page < 2 ? 45 : 10;
     EXPECT_EQ(top[10].substr(0, 5), Number(20 + 45 * page));
-    EXPECT_EQ(top[9 + items].substr(0, 5),
-              Number(19 + 45 * page + items));
+    EXPECT_EQ(top[9 + items].substr(0, 5), Number(19 + 45 * page + items));
     for (int i = 10 + items; i < 66; ++i) EXPECT_EQ(top[i], "") << "line " << i + 1;
   }
   std::vector<int64_t> all;

@@ -1,10 +1,11 @@
+#include "inventory/pricelist_search.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "inventory/pricelist_listing.h"
-#include "inventory/pricelist_search.h"
 #include "pricelist_listing_fixture.h"
 
 namespace kestrel::inventory {
@@ -17,12 +18,12 @@ const std::string kPhrase1 = "4.3.2  Enter phrase # 1 to search for in DESCRIPTI
 
 // Items for the phrases "widget" and "gadget".
 void SearchItems(PricelistCompany& c) {
-  c.Put(20, "Blue Widget", {1});                          // phrase 1 in the description
-  c.Put(21, "RED GADGET", {2});                           // phrase 2 in the description
-  c.Put(22, "Sprocket", {3}, 0, "spare for a WIDGET");    // phrase 1 only in the remarks
-  c.Put(23, "Hammer", {4}, 0, "heavy");                   // neither
-  c.Put(24, "widget gadget combo", {5});                  // both in the description
-  c.Put(25, "", {6}, 0, "widget gadget");                 // free item, remarks left over
+  c.Put(20, "Blue Widget", {1});                         // phrase 1 in the description
+  c.Put(21, "RED GADGET", {2});                          // phrase 2 in the description
+  c.Put(22, "Sprocket", {3}, 0, "spare for a WIDGET");   // phrase 1 only in the remarks
+  c.Put(23, "Hammer", {4}, 0, "heavy");                  // neither
+  c.Put(24, "widget gadget combo", {5});                 // both in the description
+  c.Put(25, "", {6}, 0, "widget gadget");                // free item, remarks left over
   c.Put(26, "Gadget case", {7}, 0, "holds one widget");  // 1 in the remarks, 2 in the description
 }
 
@@ -81,8 +82,8 @@ TEST(PricelistSearch, F10AtThePrintoutGoesBackToThePhrasesEscToTheMenu) {
   EXPECT_EQ(p.t.RowTrimmed(25), kPhrase1);
   EXPECT_TRUE(p.PrintedLines().empty());
 
-  for (const char* keys : {R"(Enter "x" Enter Enter Esc)", R"(Enter Esc)", R"(Enter F10)",
-                           R"(Esc)", R"(Enter "x" Enter Enter "Y" Esc)"}) {
+  for (const char* keys : {R"(Enter "x" Enter Enter Esc)", R"(Enter Esc)", R"(Enter F10)", R"(Esc)",
+                           R"(Enter "x" Enter Enter "Y" Esc)"}) {
     SCOPED_TRACE(keys);
     PricelistCompany d("N", "3");
     SearchItems(d);
@@ -139,10 +140,8 @@ struct InvoiceSearch {
   TestSession::Ended Run(const std::string& keys) {
     c.t.Keys(keys);
     return c.t.Run([this](data::Session& s) {
-      result = SearchItemPhrases(s, [this](data::Session&, int64_t number,
-                                           const data::ItemRecord&, const std::string&) {
-        offered.push_back(number);
-      });
+      result = SearchItemPhrases(s, [this](data::Session&, int64_t number, const data::ItemRecord&,
+                                           const std::string&) { offered.push_back(number); });
     });
   }
 };
