@@ -522,6 +522,20 @@ void ShowLedgerBalance(data::Session& s, const LedgerAccount& account, int64_t b
   }
 }
 
+void ShowLedgerHeading(data::Session& s, const LedgerAccount& account, const std::string& title) {
+  const uint8_t attr = s.state.Attribute();
+  if (!title.empty()) ui::WriteAt(s, kTitleRow, 1, title, attr);
+  std::string line = "ACCOUNT:  " + account.code;
+  ui::WriteAt(s, kAccountRow, 36 - static_cast<int>(line.size()) / 2, line, attr);
+  s.platform.screen.ClearRows(kHeadRow, kHeadRow, attr);
+  if (account.IsChecking()) ui::WriteAt(s, kHeadRow, 2, "CHECK", attr);
+  ui::WriteAt(s, kHeadRow, 11, "DATE", attr);
+  ui::WriteAt(s, kHeadRow, 19, "PAYEE/DESCRIPTION/*MEMO", attr);
+  ui::WriteAt(s, kHeadRow, 50, "ACC", attr);
+  ui::WriteAt(s, kHeadRow, 55, "REFERENCE  ", attr);
+  ui::WriteAt(s, kHeadRow, 72, "AMOUNT", attr);
+}
+
 void PostLedgerEntries(data::Session& s, PostingFunction function) {
   Start(s, function, /*resume=*/false);
 }

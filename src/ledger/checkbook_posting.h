@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "data/session.h"
 #include "ledger/ledger_account.h"
@@ -48,5 +49,10 @@ void ShowLedgerBalance(data::Session& s, const LedgerAccount& account, int64_t b
 inline void ShowLedgerBalance(data::Session& s, const LedgerAccount& account) {
   ShowLedgerBalance(s, account, account.control.GlBalance);
 }
+
+// The heading the ledger functions share: `title` on row 1 (none when empty), "ACCOUNT:  " and
+// the code centred on column 36 of row 2, and the column heads of row 4 ("CHECK" only on a
+// checking account). The rows between are left as they are.
+void ShowLedgerHeading(data::Session& s, const LedgerAccount& account, const std::string& title);
 
 }  // namespace kestrel::ledger

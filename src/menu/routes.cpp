@@ -18,6 +18,9 @@
 #include "inventory/update_pricelist.h"
 #include "ledger/chart_dialogs.h"
 #include "ledger/checkbook_posting.h"
+#include "ledger/ledger_balance_edit.h"
+#include "ledger/ledger_edit.h"
+#include "ledger/ledger_listing.h"
 #include "menu/leave.h"
 #include "menu/step_codes.h"
 #include "setup/setup_dialog.h"
@@ -32,6 +35,9 @@ const std::vector<ChoiceRoute> kChoiceRoutes = {
     {"1.2", &ledger::PostDeposits},
     {"1.3", &ledger::PostCharges},
     {"1.4", &ledger::PostCredits},
+    {"1.5", &ledger::ListLedger},
+    {"1.6", &ledger::EditLedger},
+    {"1.7", &ledger::SetLedgerBalance},
     {"1.8", &ledger::EditChartAccount},
     {"9.4", &ledger::PrintChart},
     {"2.3", &accounts::MaintainAccountHeaderStep},
