@@ -426,17 +426,19 @@ constexpr const char* kDataBases[] = {
     data::kDescriptionBase, data::kBalanceBase, data::kLedgerChartBase,
 };
 
-// True when the company of the session's suffix has anything on disk already.
-bool CompanyHasFiles(data::Session& s) {
+// The first file of the company of the session's suffix that is on disk already; empty when
+// there is none.
+std::string ExistingCompanyFile(data::Session& s) {
   platform::FileSystem& files = s.platform.files;
-  if (files.Exists(data::ProfileFileName(s.state))) return true;
-  for (const char* base : kDataBases)
-    if (files.Exists(s.DataFileName(base))) return true;
+  std::vector<std::string> names = {data::ProfileFileName(s.state)};
+  for (const char* base : kDataBases) names.push_back(s.DataFileName(base));
   for (const char* code : {kDemoCheckingCode, kDemoSavingsCode}) {
-    if (files.Exists(ledger::LedgerEntryFileName(s, code))) return true;
-    if (files.Exists(ledger::LedgerMemoFileName(s, code))) return true;
+    names.push_back(ledger::LedgerEntryFileName(s, code));
+    names.push_back(ledger::LedgerMemoFileName(s, code));
   }
-  return false;
+  for (const std::string& name : names)
+    if (files.Exists(name)) return name;
+  return "";
 }
 
 Status SyncAll(data::Session& s) {
@@ -523,10 +525,10 @@ Status BuildDemoCompany(data::Session& s, const DemoSize& size, DemoReport* repo
   s.state.CompanySuffix = suffix;
   SetDemoProfile(s);
   s.state.DataPrefix = data::DataPrefixFor(s.state.profile[16]);
-  if (CompanyHasFiles(s))
-    return Status::Invalid("company " + suffix +
-                           " has files already; no demonstration company "
-                           "is written over them");
+  const std::string existing = ExistingCompanyFile(s);
+  if (!existing.empty())
+    return Status::Invalid("company " + suffix.substr(1) + " has files already (" + existing +
+                           "); the demonstration company is never written over them");
   DemoReport local;
   Status st = Build(s, size, report ? report : &local);
   s.CloseAll();

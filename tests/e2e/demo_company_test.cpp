@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -159,6 +160,9 @@ TEST_F(DemoCompanyTest, NeverWritesOverFilesOfTheCompany) {
     const auto before = FilesOf(s.Home());
     platform::Status st = BuildDemoCompany(s.Session(), DemoCompanySize());
     EXPECT_FALSE(st.ok()) << existing;
+    std::string named = existing;
+    for (char& c : named) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_NE(st.message().find(named), std::string::npos) << st.message();
     EXPECT_EQ(FilesOf(s.Home()), before) << existing << ": nothing may be written";
   }
 }
