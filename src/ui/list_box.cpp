@@ -13,6 +13,15 @@
 namespace kestrel::ui {
 namespace {
 
+// The cash postings of groups 2, 3 and 6 (item digit 2) describe their entries with the
+// transaction items 1-5 only. Other functions with item digit 2, such as the pricelist listing
+// 4.2, list every item: limited to 1-5 their list box could never name a real item.
+bool CashPosting(const data::Session& s) {
+  const std::string& group = s.state.MenuGroup;
+  return s.state.MenuItem == "2" && (group == "2" || group == "3" || group == "6");
+}
+
+
 using platform::Key;
 using platform::KeyCode;
 
@@ -134,10 +143,8 @@ std::unique_ptr<ListBox::Source> MakeSource(data::Session& s, ListKind kind,
             return NumberedLine(n, r.LkpHeaderRecord, r.LkpName);
           });
     case ListKind::kItems: {
-      // The postings of groups 2, 3 and 6 (item digit 2) describe their entries with the
-      // transaction items 1-5 only.
       int64_t last = counts.ItemCount;
-      if (s.state.MenuItem == "2" && s.state.MenuGroup != "5") last = std::min<int64_t>(last, 5);
+      if (CashPosting(s)) last = std::min<int64_t>(last, 5);
       return std::make_unique<Source>(
           s.File(data::kItemChannel), 1, last,
           [](int64_t n, std::span<const uint8_t> bytes) -> std::optional<ListLine> {
@@ -243,7 +250,7 @@ void ListBox::Close() {
 int64_t ListBox::DefaultStart() const {
   switch (kind_) {
     case ListKind::kItems:
-      return s_.state.MenuItem == "2" && s_.state.MenuGroup != "5" ? 1 : 7;
+      return CashPosting(s_) ? 1 : 7;
     case ListKind::kLedgerCodes:
       return 0;
     case ListKind::kLedgerAccounts:

@@ -292,6 +292,12 @@ TEST_F(ListBoxTest, ItemsFromSevenOrOneToFiveInThePostings) {
   State().MenuGroup = "5";  // group 5 lists every item
   AskLineKeys(prompt, "F6", TestSession::Ended::kScriptEnded);
   EXPECT_EQ(Shown(1), Entry(7, "Item 7"));
+  State().MenuGroup = "4";  // so does the pricelist listing 4.2
+  AskLineKeys(prompt, "F6", TestSession::Ended::kScriptEnded);
+  EXPECT_EQ(Shown(1), Entry(7, "Item 7"));
+  State().MenuGroup = "6";  // employees' cash postings take the transaction items only
+  AskLineKeys(prompt, "F6", TestSession::Ended::kScriptEnded);
+  EXPECT_EQ(Shown(1), Entry(1, "Item 1"));
 }
 
 TEST_F(ListBoxTest, IncomeAndExpenseCodesStartWithMultipleExpense) {
