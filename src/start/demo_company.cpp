@@ -63,7 +63,7 @@ void SetDemoProfile(data::Session& s) {
   p[67] = "Y";
   p[68] = "N";
   p[75] = "A";
-  p[77] = "Y";  // amounts typed in dollars: 100 is $100.00, 12.34 takes its point
+  p[77] = "N";  // amounts typed as on an adding machine: 100 is $1.00, 12.34 takes its point
 }
 
 // ---- the chart, the pricelist and the bank accounts ---------------------------------------------
