@@ -77,6 +77,10 @@ struct RunState {
   std::string LastPostingDate;
   double LastArrowRate = 0;
 
+  // Customer and vendor lists and labels (9.6, 9.7): the starting account number last given,
+  // the start question's default (0: none yet, the first account is offered).
+  int64_t ListStartAccount = 0;
+
   // Today as the profile holds it (element 76).
   const std::string& Today() const { return profile[76]; }
   // Screen attribute of the current colours.

@@ -23,6 +23,7 @@
 #include "ledger/ledger_listing.h"
 #include "menu/leave.h"
 #include "menu/step_codes.h"
+#include "reports/account_lists.h"
 #include "setup/setup_dialog.h"
 #include "ui/print_manual.h"
 #include "ui/reorganize_names.h"
@@ -57,6 +58,8 @@ const std::vector<ChoiceRoute> kChoiceRoutes = {
     {"2.7", &accounts::UndoLastTransaction},
     {"3.7", &accounts::UndoLastTransaction},
     {"9.3", &accounts::ListTransactionDescriptions},
+    {"9.6", &reports::CustomerListOrLabels},
+    {"9.7", &reports::VendorListOrLabels},
     {"4.1", &inventory::UpdatePricelist},
     {"4.2", &inventory::ShowPricelist},
     {"4.3", &inventory::SearchPricelist},
