@@ -16,9 +16,11 @@ std::string Trim(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
-// Takes away the files of a new code that was refused or abandoned.
-LedgerOpen Abandon(data::Session& s, LedgerAccount* account) {
+// Takes away the files of a new code that was refused or abandoned. The code is no account,
+// so the ledger code prompt goes back to offering the last one that is (`remembered`).
+LedgerOpen Abandon(data::Session& s, LedgerAccount* account, const std::string& remembered) {
   RequireLedgerOk(DiscardLedgerAccount(s, *account), "delete the files of a new ledger account");
+  s.state.LastLedgerCode = remembered;
   return LedgerOpen::kEnded;
 }
 
@@ -46,6 +48,7 @@ LedgerOpen OpenLedgerAccount(data::Session& s, std::string_view typed, LedgerCal
     return LedgerOpen::kRefused;
   }
 
+  const std::string remembered = s.state.LastLedgerCode;
   platform::Status st = OpenLedgerFiles(s, *code, account);
   if (st.IsPermissionDenied() && s.state.StepCode == data::kGaveUpWaitingStep) {
     CloseLedgerAccount(*account);
@@ -64,13 +67,13 @@ LedgerOpen OpenLedgerAccount(data::Session& s, std::string_view typed, LedgerCal
             "No account " + *code + " records on file. Verify LEDGER ACCOUNT CODE. Correct? [Y/N]",
             "", /*noMenuPrefix=*/true);
         if (answer.EscPressed || answer.PreviousStepRequested || answer.key != "Y")
-          return Abandon(s, account);
+          return Abandon(s, account, remembered);
         break;
       }
       case LedgerCaller::kOther:
         s.platform.screen.Beep();
         ui::AskContinue(s, *code + " account not on this disk.");
-        return Abandon(s, account);
+        return Abandon(s, account, remembered);
     }
     RequireLedgerOk(CreateLedgerAccount(*account), "create the ledger account record");
     created = true;
@@ -85,7 +88,7 @@ LedgerOpen OpenLedgerAccount(data::Session& s, std::string_view typed, LedgerCal
     ui::LineResult answer = ui::AskLine(s, request);
     if (answer.EscPressed || answer.PreviousStepRequested) {
       // An account that already holds entries keeps its files; a new one goes again.
-      if (created) return Abandon(s, account);
+      if (created) return Abandon(s, account, remembered);
       CloseLedgerAccount(*account);
       return LedgerOpen::kEnded;
     }

@@ -182,6 +182,9 @@ TEST_F(CheckbookSession, MistypedNewCodeAnsweredNoLeavesNoFiles) {
   EXPECT_FALSE(c.OnDisk("%#CHKK.001"));
   EXPECT_EQ(c.t.FileBytes("BALSHT.001"), balance);
   EXPECT_EQ(c.t.State().StepCode, 0);
+  // The refused code is no account: C/R offers the account opened before it again.
+  ASSERT_EQ(Run(&PostChecks, ""), Ended::kScriptEnded);
+  EXPECT_EQ(Prompt(), "1.1.0  Enter LEDGER ACCOUNT CODE  F6=LB  C/R=CHK");
 }
 
 TEST_F(CheckbookSession, AbandonedDescriptionOfANewCodeLeavesNoFiles) {

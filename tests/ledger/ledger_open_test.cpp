@@ -68,6 +68,7 @@ TEST(LedgerOpenDialogue, AbandonedNewCodesLeaveNoFiles) {
   };
   for (const Case& k : kCases) {
     LedgerCompany c;
+    c.t.State().LastLedgerCode = "CHK";
     LedgerAccount account;
     Opened o = OpenWith(c, "NEW", k.caller, k.keys, &account);
     ASSERT_EQ(o.ended, Ended::kReturned) << k.name;
@@ -76,6 +77,8 @@ TEST(LedgerOpenDialogue, AbandonedNewCodesLeaveNoFiles) {
     EXPECT_FALSE(c.OnDisk("!NEW.001")) << k.name;
     EXPECT_FALSE(c.OnDisk("%#NEW.001")) << k.name;
     EXPECT_EQ(c.Records("BALSHT.001", 42), 2) << k.name;
+    // A code that names no account never becomes the ledger code prompt's C/R default.
+    EXPECT_EQ(c.t.State().LastLedgerCode, "CHK") << k.name;
   }
 }
 
