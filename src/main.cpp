@@ -53,10 +53,30 @@ bool HoldsCompanyProfile(const std::string& home) {
   return false;
 }
 
-// --demo-if-empty: the demonstration company is written before the terminal is taken over, on a
-// quiet platform over the same program directory, so that a failure reads as a plain message.
-bool SetUpDemoIfEmpty(const platform::Options& options) {
-  if (!options.demoIfEmpty || options.keyTest || HoldsCompanyProfile(options.home)) return true;
+// A new installation (a program directory without any company yet) gets the user manual that
+// was built beside the program, as an installer would deliver it; an existing one is left as
+// it is, manual or not.
+void DeliverManual(const std::string& home) {
+  std::error_code ec;
+  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return;
+  const fs::path manual = program.parent_path() / "KSL.DOC";
+  if (!fs::is_regular_file(manual, ec)) return;
+  for (const fs::directory_entry& entry : fs::directory_iterator(home, ec)) {
+    std::string name = entry.path().filename().string();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (name == "KSL.DOC") return;
+  }
+  fs::copy_file(manual, fs::path(home) / "KSL.DOC", ec);
+}
+
+// A program directory without any company yet gets the manual, and with --demo-if-empty the
+// demonstration company, before the terminal is taken over: the demonstration is written on a
+// quiet platform over the same directory, so that a failure reads as a plain message.
+bool PrepareProgramDirectory(const platform::Options& options) {
+  if (options.keyTest || HoldsCompanyProfile(options.home)) return true;
+  DeliverManual(options.home);
+  if (!options.demoIfEmpty) return true;
   platform::HeadlessPlatform quiet(options.home, options.drives);
   platform::Status built = start::SetUpDemoCompany(quiet.Get());
   if (built.ok()) return true;
@@ -101,7 +121,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!options.keyTest && !ResolveHome(&options)) return kUsageError;
-  if (!SetUpDemoIfEmpty(options)) return 1;
+  if (!PrepareProgramDirectory(options)) return 1;
 
   platform::TerminalScreen screen;
   platform::Status started = screen.Start();
