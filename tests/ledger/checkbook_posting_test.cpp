@@ -160,6 +160,12 @@ TEST_F(CheckbookSession, TransferWritesTheCheckAndTheTargetDeposit) {
   EXPECT_EQ(c.Field("!SAV.001", 2, 54, 3), "   ");
   EXPECT_EQ(c.Field("!SAV.001", 1, 0, 10), "     25000");
   EXPECT_EQ(c.Field("%#SAV.001", 2, 0, 30, 30), "FUNDS TRANSFERRED FROM CHK    ");
+  // Both entries point at memo record 2 (S4 00 00 00 82), the first after the empty record 1;
+  // the deposit names no payee account.
+  using namespace std::string_literals;
+  EXPECT_EQ(c.Field("!CHK.001", 2, 68, 4), "\0\0\0\x82"s);
+  EXPECT_EQ(c.Field("!SAV.001", 2, 57, 19), std::string(11, ' ') + "\0\0\0\x82"s + "\0\0\0\0"s);
+  EXPECT_EQ(c.Records("%#SAV.001", 30), 2);
   // Back on the source account afterwards.
   EXPECT_EQ(c.t.State().LastLedgerCode, "CHK");
 }
@@ -325,6 +331,15 @@ TEST_F(CheckbookSession, PayablePayeeGivesNameHeaderAndExpenseCode) {
   EXPECT_EQ(r.GlHeaderRecord, 1);
   EXPECT_EQ(r.GlCode, "25");
   EXPECT_EQ(c.Field("!CHK.001", 2, 57, 11), "       12-1");
+
+  // The whole records, byte for byte: S4 1.0 is 00 00 00 81, 3 is 00 00 40 82.
+  using namespace std::string_literals;
+  EXPECT_EQ(c.Field("!CHK.001", 2, 0, 76),
+            "      9.99"s + "06-15-95" + "   101" + "John Smith" + std::string(20, ' ') + " 25" +
+                "       12-1" + "\0\0\0\0"s + "\0\0\0\x81"s);
+  EXPECT_EQ(c.Field("!CHK.001", 1, 0, 76),
+            "      -999"s + std::string(8, ' ') + "   101" + std::string(30, ' ') + "#  " +
+                std::string(11, ' ') + "\0\0\x40\x82"s + "\0\0\0\0"s);
 }
 
 TEST_F(CheckbookSession, F9AtThePayeeHandsOverToTheAccountDialogue) {
