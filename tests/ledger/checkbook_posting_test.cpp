@@ -334,12 +334,12 @@ TEST_F(CheckbookSession, PayablePayeeGivesNameHeaderAndExpenseCode) {
 
   // The whole records, byte for byte: S4 1.0 is 00 00 00 81, 3 is 00 00 40 82.
   using namespace std::string_literals;
-  EXPECT_EQ(c.Field("!CHK.001", 2, 0, 76),
-            "      9.99"s + "06-15-95" + "   101" + "John Smith" + std::string(20, ' ') + " 25" +
-                "       12-1" + "\0\0\0\0"s + "\0\0\0\x81"s);
-  EXPECT_EQ(c.Field("!CHK.001", 1, 0, 76),
-            "      -999"s + std::string(8, ' ') + "   101" + std::string(30, ' ') + "#  " +
-                std::string(11, ' ') + "\0\0\x40\x82"s + "\0\0\0\0"s);
+  EXPECT_EQ(c.Field("!CHK.001", 2, 0, 76), "      9.99"s + "06-15-95" + "   101" + "John Smith" +
+                                               std::string(20, ' ') + " 25" + "       12-1" +
+                                               "\0\0\0\0"s + "\0\0\0\x81"s);
+  EXPECT_EQ(c.Field("!CHK.001", 1, 0, 76), "      -999"s + std::string(8, ' ') + "   101" +
+                                               std::string(30, ' ') + "#  " + std::string(11, ' ') +
+                                               "\0\0\x40\x82"s + "\0\0\0\0"s);
 }
 
 TEST_F(CheckbookSession, F9AtThePayeeHandsOverToTheAccountDialogue) {
