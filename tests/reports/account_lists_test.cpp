@@ -313,8 +313,11 @@ TEST(ListsDialogue, EscAndF10AtEachQuestion) {
     l.t.State().StepCode = 42;
     const TestSession::Ended ended = l.Run(c.keys, CustomerListOrLabels);
     EXPECT_EQ(ended, c.returned ? TestSession::Ended::kReturned : TestSession::Ended::kScriptEnded);
-    if (c.returned) EXPECT_EQ(l.t.State().StepCode, 0);
-    if (!c.returned) EXPECT_EQ(l.t.RowTrimmed(25), c.prompt);
+    if (c.returned) {
+      EXPECT_EQ(l.t.State().StepCode, 0);
+    } else {
+      EXPECT_EQ(l.t.RowTrimmed(25), c.prompt);
+    }
     EXPECT_TRUE(l.Printed().empty());
   }
 }

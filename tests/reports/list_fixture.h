@@ -24,12 +24,12 @@ using kestrel::testing::TestSession;
 
 struct AccountSpec {
   std::string kind = "1";
-  std::string indexName;
+  std::string indexName = "";
   int split = 0;
-  std::string id;
-  std::string address1, address2, address3;
-  std::string telephone;  // as stored: ten characters, right-aligned
-  std::string remarks;
+  std::string id = "";
+  std::string address1 = "", address2 = "", address3 = "";
+  std::string telephone = "";  // as stored: ten characters, right-aligned
+  std::string remarks = "";
 };
 
 class ListCompany {
