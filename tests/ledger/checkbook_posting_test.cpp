@@ -277,6 +277,23 @@ TEST_F(CheckbookSession, CheckShowsTheEntryLineOnTheScreen) {
   EXPECT_NE(c.t.Row(23).find("-$1,234.50"), std::string::npos) << c.t.Row(23);
 }
 
+TEST_F(CheckbookSession, EntryRowsStayAboveTheBalanceLineAndStartAgainAtRow7) {
+  MakeAccount("CHK");
+  // Deposits with memos take two rows each: rows 7, 9, ... 21 (memo on 22); after the entry on
+  // row 21 the entry rows are cleared and the next entry starts on row 7 again.
+  std::string keys = R"("CHK" Enter )";
+  for (int n = 1; n <= 9; ++n)
+    keys += R"(Enter "D)" + std::to_string(n) + R"(" Enter Enter "1.00" Enter "M)" +
+            std::to_string(n) + R"(" Enter "y" )";
+  ASSERT_EQ(Run(&PostDeposits, keys), Ended::kScriptEnded);
+  EXPECT_EQ(c.NextFree("!CHK.001"), 11);
+  EXPECT_EQ(c.t.Row(7).substr(18, 2), "D9");
+  EXPECT_EQ(c.t.Row(8).substr(17, 3), "*M9");
+  for (int row = 9; row <= 22; ++row) EXPECT_EQ(c.t.Row(row), std::string(80, ' ')) << row;
+  EXPECT_EQ(c.t.Row(23).substr(0, 16), "ACCOUNT BALANCE:");
+  EXPECT_EQ(Prompt(), "1.2.2  Enter TRANSACTION DATE  (MM-DD-YY) C/R=06-15-95");
+}
+
 TEST_F(CheckbookSession, ExpenseCodeRefusesUndefinedCodesAndDefaultsToThePreviousCheck) {
   MakeAccount("CHK", "100");
   data::LedgerAccountRecord ads;
