@@ -23,6 +23,7 @@
 #include "start/demo_catalogue.h"
 #include "start/demo_random.h"
 #include "ui/name_index.h"
+#include "ui/reorganize_names.h"
 
 namespace kestrel::start {
 namespace {
@@ -492,6 +493,9 @@ Status Build(data::Session& s, const DemoSize& size, DemoReport* report) {
     return Check(st, "creating the accounts");
   if (!(st = PostDemoActivity(s, size, books, random, report)).ok())
     return Check(st, "posting the year of business");
+  // The bookkeeper's 8.1 at the end of the year: the name file gets its free slots back, so
+  // new names are inserted without shifting the index.
+  if (!(st = ui::RebuildNameFile(s)).ok()) return Check(st, "reorganizing the name file");
   if (!(st = FillReport(s, books, report)).ok()) return Check(st, "reading back the totals");
   return Check(SyncAll(s), "writing the company files");
 }
