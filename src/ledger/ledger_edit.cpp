@@ -67,7 +67,8 @@ bool HasMoreThanTwoDecimals(const std::string& text) {
 
 // A code answer: a whole number 0-999 typed as digits.
 std::optional<int> CodeOf(const std::string& typed) {
-  if (typed.empty() || typed.size() > 3 || typed.find_first_not_of("0123456789") != std::string::npos)
+  if (typed.empty() || typed.size() > 3 ||
+      typed.find_first_not_of("0123456789") != std::string::npos)
     return std::nullopt;
   return std::stoi(typed);
 }
@@ -110,7 +111,9 @@ class Editor {
   Field EditReference();
   Field EditAmount();
   Field EditMemo();
-  Field BeforeReference() const { return Trim(entry_.GlCode).empty() ? Field::kPayee : Field::kCode; }
+  Field BeforeReference() const {
+    return Trim(entry_.GlCode).empty() ? Field::kPayee : Field::kCode;
+  }
 
   data::Session& s_;
   LedgerAccount& account_;

@@ -36,9 +36,9 @@ Status FindLedgerCheck(LedgerAccount& account, int64_t checkNumber, int64_t* rec
     if (!st.ok() && !st.IsNotFound()) return st;
     for (int64_t n = last; n >= first; --n) {
       LedgerOrderFields fields;
-      data::DecodeRecord<LedgerOrderFields>(
-          std::span<const uint8_t>(block).subspan(static_cast<size_t>(n - first) * kLength, kLength),
-          &fields);
+      data::DecodeRecord<LedgerOrderFields>(std::span<const uint8_t>(block).subspan(
+                                                static_cast<size_t>(n - first) * kLength, kLength),
+                                            &fields);
       if (CheckNumberOf(fields.GlCheckNumber) == checkNumber) {
         *record = n;
         return Status::Ok();

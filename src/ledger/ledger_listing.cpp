@@ -53,7 +53,8 @@ void PrintedHeading(ui::ReportWriter& w, const LedgerAccount& account) {
   w.Blank();
   w.Line(ui::PrintRow().At(34, "GENERAL LEDGER"));
   w.Blank();
-  w.Line(ui::PrintRow().At(1, "ACCOUNT: " + account.code).At(68, "PAGE " + std::to_string(w.Page())));
+  w.Line(
+      ui::PrintRow().At(1, "ACCOUNT: " + account.code).At(68, "PAGE " + std::to_string(w.Page())));
   w.Blank();
   ui::PrintRow heads;
   if (account.IsChecking()) heads.At(1, " check");
@@ -148,8 +149,7 @@ void Listing::Run() {
 }
 
 void ShowRangeDate(data::Session& s, int row, const char* label, const std::string& date) {
-  ui::WriteAt(s, row, 10, label + ui::ToOperatorFormat(s.state.profile, date),
-              s.state.Attribute());
+  ui::WriteAt(s, row, 10, label + ui::ToOperatorFormat(s.state.profile, date), s.state.Attribute());
 }
 
 enum class Step { kFrom, kTo, kPaper };

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/colours.h"
 #include "ledger_listing_fixture.h"
+#include "ui/colours.h"
 
 namespace kestrel::ledger {
 namespace {
@@ -46,9 +46,9 @@ TEST_F(LedgerBalanceEditSession, AnswersAndWhatRecordOneHolds) {
       {R"("123456" Enter)", "    123456", 0},  // no point: the last two digits are cents
       {R"("1,234.5" Enter)", "    123450", 0},
       {R"("-17.25" Enter)", "     -1725", 0},
-      {R"(Enter)", "     -2550", 0},                        // C/R changes nothing
+      {R"(Enter)", "     -2550", 0},                             // C/R changes nothing
       {R"("12.345" Enter "abc" Enter Enter)", "     -2550", 2},  // refused, then C/R
-      {R"("123456789.00" Enter Esc)", "     -2550", 1},       // too long for the field
+      {R"("123456789.00" Enter Esc)", "     -2550", 1},          // too long for the field
   };
   for (const Case& k : kCases) {
     std::vector<uint8_t> before = c.t.FileBytes("!CHK.001");

@@ -43,9 +43,9 @@ class LedgerEditSession : public LedgerListCompany {
 
 TEST_F(LedgerEditSession, AmountEditMovesTheBalanceByTheDifference) {
   // Check 101 from 100.00 to 90.00: the balance rises by 1000 cents.
-  ASSERT_EQ(Run(&EditLedger, R"("CHK" Enter "101" Enter )" + FieldKeys("", "", "", "90.00", "") +
-                                 "Esc"),
-            Ended::kReturned);
+  ASSERT_EQ(
+      Run(&EditLedger, R"("CHK" Enter "101" Enter )" + FieldKeys("", "", "", "90.00", "") + "Esc"),
+      Ended::kReturned);
   EXPECT_EQ(Amount(2), "        90");
   EXPECT_EQ(Balance(), "     13450");
   // The other fields and the other entries are as they were.
@@ -77,8 +77,9 @@ TEST_F(LedgerEditSession, TypedAmountsAndTheirSign) {
     std::filesystem::remove(c.t.HostPath("%#CHK.001"));
     SetUp();
     c.t.State().profile[77] = k.wholeDollars ? "Y" : "N";
-    ASSERT_EQ(Run(&EditLedger, R"("CHK" Enter Enter )" + FieldKeys("", "", "", k.typed, "") + "Esc"),
-              Ended::kReturned)
+    ASSERT_EQ(
+        Run(&EditLedger, R"("CHK" Enter Enter )" + FieldKeys("", "", "", k.typed, "") + "Esc"),
+        Ended::kReturned)
         << k.typed;
     EXPECT_EQ(Amount(4), k.stored) << k.typed;
     EXPECT_EQ(Balance(), k.balance) << k.typed;
@@ -121,8 +122,8 @@ TEST_F(LedgerEditSession, EmptiedEntryIsSkippedByTheListingAndAVoidedCheckIsNot)
 TEST_F(LedgerEditSession, ChangedDateDoesNotMoveTheEntry) {
   // Check 101 of 05-01 becomes 06-12: it stays record 2, and the listing of 06-11 to 06-15
   // finds it there by its new date.
-  ASSERT_EQ(Run(&EditLedger, R"("CHK" Enter "101" Enter )" + FieldKeys("06-12-95", "", "", "", "") +
-                                 "Esc"),
+  ASSERT_EQ(Run(&EditLedger,
+                R"("CHK" Enter "101" Enter )" + FieldKeys("06-12-95", "", "", "", "") + "Esc"),
             Ended::kReturned);
   EXPECT_EQ(c.Order("!CHK.001"), (std::vector<std::string>{"06-12-95 101 RENT", "06-01-95 Deposit",
                                                            "06-10-95 102 PHONE COMPANY"}));
@@ -175,9 +176,10 @@ TEST_F(LedgerEditSession, BrowsingStopsAtEitherEndWithABeep) {
 TEST_F(LedgerEditSession, MemoOfAnEntryWithoutOneGoesToANewMemoRecord) {
   const int64_t memosBefore = c.Records("%#CHK.001", 30);
   // The deposit (no memo) gets one; check 101's memo is rewritten in its own record.
-  ASSERT_EQ(Run(&EditLedger, R"("CHK" Enter Enter Left )" + FieldKeys("", "", "", "", "CASH SALES") +
-                                 "Left " + FieldKeys("", "", "", "", "JUNE RENT") + "Esc"),
-            Ended::kReturned);
+  ASSERT_EQ(
+      Run(&EditLedger, R"("CHK" Enter Enter Left )" + FieldKeys("", "", "", "", "CASH SALES") +
+                           "Left " + FieldKeys("", "", "", "", "JUNE RENT") + "Esc"),
+      Ended::kReturned);
   EXPECT_EQ(c.Records("%#CHK.001", 30), memosBefore + 1);
   EXPECT_EQ(Memo(memosBefore + 1), "CASH SALES" + std::string(20, ' '));
   EXPECT_EQ(Memo(2), "JUNE RENT" + std::string(21, ' '));
@@ -209,7 +211,8 @@ TEST_F(LedgerEditSession, PayeeReferenceAndCheckNumber) {
 TEST_F(LedgerEditSession, CodeIsAskedOnlyForAnEntryThatHasOne) {
   Post("CHK", 10.00, "06-12-95", "103", "SUPPLIES", "", "6");
   // Code 6 becomes 12; a letter and a negative code are refused first.
-  ASSERT_EQ(Run(&EditLedger, R"("CHK" Enter Enter )" R"(Enter Enter Enter "x" Enter "-5" Enter )"
+  ASSERT_EQ(Run(&EditLedger, R"("CHK" Enter Enter )"
+                             R"(Enter Enter Enter "x" Enter "-5" Enter )"
                              R"("12" Enter Enter Enter Enter Esc)"),
             Ended::kReturned);
   EXPECT_EQ(c.t.Beeps(), 2);
@@ -217,9 +220,9 @@ TEST_F(LedgerEditSession, CodeIsAskedOnlyForAnEntryThatHasOne) {
   EXPECT_EQ(c.Field("!CHK.001", 5, 24, 8), "SUPPLIES");
   // Check 102 has no code: its fields go from the payee straight to the reference.
   const int beeps = c.t.Beeps();
-  ASSERT_EQ(Run(&EditLedger, R"("CHK" Enter "102" Enter )" + FieldKeys("", "", "", "", "NOTE") +
-                                 "Esc"),
-            Ended::kReturned);
+  ASSERT_EQ(
+      Run(&EditLedger, R"("CHK" Enter "102" Enter )" + FieldKeys("", "", "", "", "NOTE") + "Esc"),
+      Ended::kReturned);
   EXPECT_EQ(c.t.Beeps(), beeps);
   EXPECT_EQ(c.Field("!CHK.001", 4, 54, 3), "   ");
   LedgerAccount account;

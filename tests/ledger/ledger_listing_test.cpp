@@ -46,8 +46,7 @@ TEST(LedgerListSelection, DateRangeAmountAndCheckNumberDecide) {
     e.GlDate = k.date;
     e.GlAmount = k.amount;
     e.GlCheckNumber = k.check;
-    EXPECT_EQ(ListsLedgerEntry(e, data::DateKey(k.from), data::DateKey(k.to)), k.listed)
-        << k.name;
+    EXPECT_EQ(ListsLedgerEntry(e, data::DateKey(k.from), data::DateKey(k.to)), k.listed) << k.name;
   }
 }
 
@@ -131,8 +130,7 @@ TEST_F(LedgerListSession, PrintedListingRepeatsItsHeadingOnWholeForms) {
     std::string date = "06-" + std::string(day < 10 ? "0" : "") + std::to_string(day) + "-95";
     Post("CHK", day, date, "", "ITEM " + std::to_string(day), day % 4 == 0 ? "NOTE" : "");
   }
-  ASSERT_EQ(Run(&ListLedger, R"("CHK" Enter "06-01-95" Enter Enter "y" Enter)"),
-            Ended::kReturned);
+  ASSERT_EQ(Run(&ListLedger, R"("CHK" Enter "06-01-95" Enter Enter "y" Enter)"), Ended::kReturned);
   std::vector<std::string> lines = c.t.Printed();
   ASSERT_FALSE(lines.empty());
   if (!lines[0].empty() && lines[0][0] == '\x12') lines[0].erase(0, 1);
@@ -147,8 +145,9 @@ TEST_F(LedgerListSession, PrintedListingRepeatsItsHeadingOnWholeForms) {
     EXPECT_EQ(lines[top + 6], std::string(33, ' ') + "GENERAL LEDGER") << page;
     EXPECT_EQ(lines[top + 8],
               "ACCOUNT: CHK" + std::string(55, ' ') + "PAGE " + std::to_string(page + 1));
-    EXPECT_EQ(lines[top + 10], " check    DATE    PAYEE/DESCRIPTION/*MEMO        ACC  "
-                               "REFERENCE        AMOUNT");
+    EXPECT_EQ(lines[top + 10],
+              " check    DATE    PAYEE/DESCRIPTION/*MEMO        ACC  "
+              "REFERENCE        AMOUNT");
     EXPECT_EQ(lines[top + 11], "");
     int onPage = 0;
     for (size_t n = top + 12; n < top + 30; ++n) {
