@@ -34,15 +34,6 @@ void DrawFrame(data::Session& s, int top, int left, int bottom, int right, uint8
   ui::WriteAt(s, bottom, left, "\xC8" + rule + "\xBC", attr);
 }
 
-// More than two places after the point: no amount of money.
-bool HasMoreThanTwoDecimals(const std::string& text) {
-  size_t point = text.find('.');
-  if (point == std::string::npos) return false;
-  size_t digits = 0;
-  for (size_t i = point + 1; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++digits;
-  return digits > 2;
-}
-
 bool FitsBalance(int64_t cents) {
   std::string text;
   return data::FormatNumText(cents, 10, &text).ok();
@@ -79,7 +70,7 @@ void SetLedgerBalance(data::Session& s) {
     request.field = ui::FieldPosition{kBalanceRow, kBalanceColumn, kBalanceWidth};
     ui::LineResult answer = ui::AskLine(s, request);
     if (!answer.Entered() || answer.text.empty()) return;
-    if (!answer.amount || HasMoreThanTwoDecimals(answer.text) ||
+    if (!answer.amount || AmountHasMoreThanTwoDecimals(answer.text) ||
         !FitsBalance(data::CentsOf(*answer.amount))) {
       s.platform.screen.Beep();
       continue;

@@ -56,15 +56,6 @@ bool EndsInCr(const std::string& typed) {
   return tail == "CR";
 }
 
-// More than two places after the point: no amount of money.
-bool HasMoreThanTwoDecimals(const std::string& text) {
-  size_t point = text.find('.');
-  if (point == std::string::npos) return false;
-  size_t digits = 0;
-  for (size_t i = point + 1; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++digits;
-  return digits > 2;
-}
-
 // A code answer: a whole number 0-999 typed as digits.
 std::optional<int> CodeOf(const std::string& typed) {
   if (typed.empty() || typed.size() > 3 ||
@@ -357,7 +348,7 @@ Editor::Field Editor::EditAmount() {
       Rewrite();
       return Field::kMemo;
     }
-    if (!answer.amount || HasMoreThanTwoDecimals(answer.text)) {
+    if (!answer.amount || AmountHasMoreThanTwoDecimals(answer.text)) {
       s_.platform.screen.Beep();
       continue;
     }

@@ -75,6 +75,14 @@ std::string LedgerEntryMemo(LedgerAccount& account, const LedgerEntryRecord& ent
   return memo;
 }
 
+bool AmountHasMoreThanTwoDecimals(const std::string& text) {
+  size_t point = text.find('.');
+  if (point == std::string::npos) return false;
+  size_t digits = 0;
+  for (size_t i = point + 1; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++digits;
+  return digits > 2;
+}
+
 int ShowLedgerEntryLine(data::Session& s, int row, const LedgerAccount& account,
                         const LedgerEntryRecord& entry, const std::string& memo) {
   const uint8_t attr = s.state.Attribute();

@@ -28,6 +28,9 @@ std::string LedgerMemoLineText(const std::string& memo);
 // The memo text of the entry's memo record ("" when it has none).
 std::string LedgerEntryMemo(LedgerAccount& account, const LedgerEntryRecord& entry);
 
+// A typed amount with more than two places after the point, which is no amount of money.
+bool AmountHasMoreThanTwoDecimals(const std::string& text);
+
 // Shows the entry on `row` and its memo line on the next row; that row is cleared when the
 // entry has no memo. Returns the rows the entry takes in a listing: 2 with a memo, else 1.
 int ShowLedgerEntryLine(data::Session& s, int row, const LedgerAccount& account,
