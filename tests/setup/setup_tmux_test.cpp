@@ -4,11 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,74 +13,21 @@
 #include "data/new_company.h"
 #include "setup/security_password.h"
 #include "support/harness.h"
+#include "support/tmux.h"
 
 namespace kestrel::setup {
 namespace {
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-// A private tmux server, killed with everything in it at the end.
-class Tmux {
- public:
-  Tmux() : socket_("kestrel-setup-e2e-" + std::to_string(std::random_device{}())) {}
-  ~Tmux() { Run({"kill-server"}); }
-  static bool Installed() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
-
-  bool Start(const std::string& name, const std::string& command) {
-    return Run({"new-session", "-d", "-s", name, "-x", "80", "-y", "25", command}) == 0;
-  }
-  void Send(const std::string& name, const std::vector<std::string>& keys) {
-    std::vector<std::string> args = {"send-keys", "-t", name};
-    args.insert(args.end(), keys.begin(), keys.end());
-    Run(args);
-  }
-  // Literal text, each character a key.
-  void Type(const std::string& name, const std::string& text) {
-    Run({"send-keys", "-t", name, "-l", text});
-  }
-  std::string Capture(const std::string& name) {
-    std::string out;
-    Run({"capture-pane", "-p", "-t", name}, &out);
-    return out;
-  }
-  bool WaitFor(const std::string& name, const std::string& text, std::string* screen,
-               double seconds = 10.0) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    for (;;) {
-      *screen = Capture(name);
-      if (screen->find(text) != std::string::npos) return true;
-      if (std::chrono::steady_clock::now() > end) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-  }
-
- private:
-  int Run(const std::vector<std::string>& args, std::string* out = nullptr) {
-    std::string cmd = "tmux -L " + Quote(socket_) + " -f /dev/null";
-    for (const std::string& a : args) cmd += " " + Quote(a);
-    cmd += " 2>/dev/null";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-      if (out) out->append(buf, n);
-    return ::pclose(p);
-  }
-  std::string socket_;
-};
+using testing::ShellQuote;
+using testing::TmuxServer;
 
 class SetupTmuxTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!Tmux::Installed()) GTEST_SKIP() << "tmux is not installed";
+    if (!TmuxServer::Installed()) GTEST_SKIP() << "tmux is not installed";
   }
   std::string Command() {
-    return "TERM=xterm-256color " + Quote(KESTREL_BINARY) + " --home " + Quote(t.Home()) +
+    return "TERM=xterm-256color " + ShellQuote(KESTREL_BINARY) + " --home " + ShellQuote(t.Home()) +
            "; sleep 30";
   }
   std::vector<std::string> ProfileLines() {
@@ -98,13 +42,13 @@ class SetupTmuxTest : public ::testing::Test {
   // Answers one question: waits for its prompt, then sends the keys.
   void Answer(const std::string& prompt, const std::string& text,
               const std::vector<std::string>& keys = {"Enter"}) {
-    ASSERT_TRUE(tmux.WaitFor("a", prompt, &screen)) << prompt << "\n" << screen;
+    ASSERT_TRUE(tmux.WaitForText("a", prompt, &screen)) << prompt << "\n" << screen;
     if (!text.empty()) tmux.Type("a", text);
     if (!keys.empty()) tmux.Send("a", keys);
   }
 
   testing::TestSession t;
-  Tmux tmux;
+  TmuxServer tmux;
   std::string screen;
 };
 
@@ -119,7 +63,7 @@ TEST_F(SetupTmuxTest, NewCompanyGoesThroughTheSetUpAndIsProtectedAfterwards) {
 
   ASSERT_TRUE(tmux.Start("a", Command()));
   Answer("S.0.0  Enter NEW SECURITY PASSWORD", "Hawk42");
-  ASSERT_TRUE(tmux.WaitFor("a", "Complete steps 1-3 above", &screen)) << screen;
+  ASSERT_TRUE(tmux.WaitForText("a", "Complete steps 1-3 above", &screen)) << screen;
   EXPECT_NE(screen.find(" NEW PASSWORD:  ******"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("Hawk42"), std::string::npos) << screen;
   tmux.Send("a", {"Enter"});
@@ -134,7 +78,7 @@ TEST_F(SetupTmuxTest, NewCompanyGoesThroughTheSetUpAndIsProtectedAfterwards) {
        {"S.0.7", "S.0.8", "S.0.9", "S.0.10", "S.0.11", "S.0.12", "S.0.13", "S.0.14"}) {
     Answer(prompt, "", {"Enter"});
   }
-  ASSERT_TRUE(tmux.WaitFor("a", "S.0.15  Enter MESSAGE", &screen)) << screen;
+  ASSERT_TRUE(tmux.WaitForText("a", "S.0.15  Enter MESSAGE", &screen)) << screen;
   tmux.Send("a", {"Enter"});
   Answer("S.0.16", "");
   Answer("S.0.17", "");
@@ -151,10 +95,10 @@ TEST_F(SetupTmuxTest, NewCompanyGoesThroughTheSetUpAndIsProtectedAfterwards) {
   Answer("S.0.53", "");
   Answer("S.0.54", "");
   Answer("S.0.55", "");
-  ASSERT_TRUE(tmux.WaitFor("a", "MAIN MENU - Press", &screen)) << screen;
+  ASSERT_TRUE(tmux.WaitForText("a", "MAIN MENU - Press", &screen)) << screen;
   EXPECT_NE(screen.find("Co/div 001-Kestrel Test Co"), std::string::npos) << screen;
   tmux.Send("a", {"Q"});
-  ASSERT_TRUE(tmux.WaitFor("a", "KESTREL LEDGER ENDED", &screen)) << screen;
+  ASSERT_TRUE(tmux.WaitForText("a", "KESTREL LEDGER ENDED", &screen)) << screen;
 
   const std::vector<std::string> lines = ProfileLines();
   ASSERT_EQ(lines.size(), 80u);
@@ -167,11 +111,11 @@ TEST_F(SetupTmuxTest, NewCompanyGoesThroughTheSetUpAndIsProtectedAfterwards) {
 
   // Started again: the password question; three wrong keys, then the password in capitals.
   ASSERT_TRUE(tmux.Start("b", Command()));
-  ASSERT_TRUE(tmux.WaitFor("b", "0.0.0  Type your SECURITY PASSWORD", &screen)) << screen;
+  ASSERT_TRUE(tmux.WaitForText("b", "0.0.0  Type your SECURITY PASSWORD", &screen)) << screen;
   tmux.Type("b", "xyzHAWK42");
-  EXPECT_TRUE(tmux.WaitFor("b", "MAIN MENU - Press", &screen)) << screen;
+  EXPECT_TRUE(tmux.WaitForText("b", "MAIN MENU - Press", &screen)) << screen;
   tmux.Send("b", {"Q"});
-  EXPECT_TRUE(tmux.WaitFor("b", "KESTREL LEDGER ENDED", &screen)) << screen;
+  EXPECT_TRUE(tmux.WaitForText("b", "KESTREL LEDGER ENDED", &screen)) << screen;
 }
 
 }  // namespace
