@@ -2,6 +2,7 @@
 
 #include "accounts/account_file.h"
 #include "accounts/account_names.h"
+#include "accounts/posting_draft.h"
 #include "accounts/posting_records.h"
 #include "accounts/posting_steps.h"
 #include "data/record_codec.h"
@@ -32,7 +33,16 @@ ledger::LedgerEntry AutopostedLedgerEntry(const AutopostSource& source,
   ledger::LedgerEntry out;
   const int64_t item = source.entry.EntItemNumber;
   const double amount = source.entry.EntAmount;
-  out.amount = source.kind == AccountKind::kReceivable ? amount : -amount;
+  // Money received is negative in a ledger and money paid out positive. A receivable's entry
+  // has that sign already and a payable's the opposite one. An employee's cash items are all
+  // paid out by check, but item 1 is a credit and item 2 a charge: the sign goes by the
+  // entry's amount column, so that a disbursement to an employee never counts as a deposit.
+  if (source.kind == AccountKind::kReceivable)
+    out.amount = amount;
+  else if (source.kind == AccountKind::kEmployee)
+    out.amount = AmountColumn(source.kind, item) == kCreditColumn ? -amount : amount;
+  else
+    out.amount = -amount;
   if (out.amount == 0) out.amount = 0;
   out.date = source.date;
   out.isCheck = AutopostIsCheck(source.kind, item);

@@ -27,8 +27,9 @@ struct AutopostSource {
   std::string itemName;       // the name of the entry's item
 };
 
-// The ledger entry: the account entry's amount for a receivable, its negation for a payable
-// or employee (money received is negative in a ledger, money paid out positive); payee
+// The ledger entry: the account entry's amount for a receivable, its negation for a payable,
+// for an employee the amount that makes the check money paid out (money received is negative
+// in a ledger, money paid out positive); payee
 // "Deposit" (receivable items 1 and 6) or "Offset deposit" (items 3-5) with no code, else the
 // account's name (first 30 characters) and the posting's code; the account number as the
 // reference, left-aligned; a memo holding the item's name for items above 2. A check carries

@@ -130,6 +130,8 @@ TEST(PostingAutopost, TheLedgerEntryOfEachCashItem) {
       {AccountKind::kPayable, 1, -120, 120, true, "John Smith", "101", ""},
       {AccountKind::kPayable, 2, -80, 80, true, "John Smith", "101", ""},
       {AccountKind::kEmployee, 1, -500, 500, true, "John Smith", "101", ""},
+      // An employee's disbursement is a charge (positive entry) and still a check paid out.
+      {AccountKind::kEmployee, 2, 75, 75, true, "John Smith", "101", ""},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.item);
