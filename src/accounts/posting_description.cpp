@@ -224,6 +224,8 @@ PostingDialogue::Next PostingDialogue::TakeItem(int64_t item) {
   draft_.item = item;
   draft_.description = name;
   ui::WriteAt(s_, kEntryRow, kDescriptionCol, name, s_.state.Attribute());
+  // The item hints are done with; the number or amount question follows without them.
+  ClearRows(s_, kHintRow, kDetailRow);
   return Next::kNumber;
 }
 

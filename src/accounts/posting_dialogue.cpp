@@ -34,7 +34,10 @@ std::string Trim(const std::string& text) {
 // number up to this one exactly.
 constexpr double kLargestNumber = 16777216;
 
-// Item 1 names the kind's cash item: what a receivable receives, what a payable pays.
+}  // namespace
+
+// ---- shared helpers ----------------------------------------------------------------------
+
 void NameOnAccountItem(data::Session& s, AccountKind kind) {
   platform::RecordFile* items = inventory::ItemFile(s);
   if (!items || s.state.counts.ItemCount < kOnAccountItem) return;
@@ -48,10 +51,6 @@ void NameOnAccountItem(data::Session& s, AccountKind kind) {
   RequireOk(RewriteFields(*items, kOnAccountItem, item, &data::ItemRecord::ItemDescription),
             "name the received/paid on account item");
 }
-
-}  // namespace
-
-// ---- shared helpers ----------------------------------------------------------------------
 
 void WaitForReturn(data::Session& s, const std::string& message) {
   ui::ShowPromptLine(s, message);

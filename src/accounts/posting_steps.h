@@ -41,6 +41,11 @@ enum class AccountChoice { kChosen, kMenu, kHandedOver };
 AccountChoice ChoosePostingAccount(data::Session& s, AccountKind kind, int handOverStep,
                                    int64_t handedBack, Account* account);
 
+// Item 1 is shared by receivables and payables: it is named for the kind whose function
+// starts ("Received on account", "Paid on account"; employees leave it as it is), so that
+// the postings and the undo of that kind show their own word for it.
+void NameOnAccountItem(data::Session& s, AccountKind kind);
+
 // Shows `message` on the prompt line and waits for C/R.
 void WaitForReturn(data::Session& s, const std::string& message);
 // The next key, after showing the screen when no key is waiting.

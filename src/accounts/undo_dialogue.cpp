@@ -16,6 +16,9 @@ void UndoLastTransaction(data::Session& s) {
   std::optional<AccountKind> kind = KindOfMenu(s.state.MenuGroup);
   if (!kind) return;
   if (!OpenAccountFiles(s)) return;
+  // The entry line names item 1 by the item's name, which the other kind's postings may have
+  // left behind.
+  NameOnAccountItem(s, *kind);
   Account account;
   if (ChoosePostingAccount(s, *kind, 0, 0, &account) != AccountChoice::kChosen) return;
 

@@ -268,6 +268,31 @@ TEST_F(PostingSession, TheGrowthOfTheItemFileIsAnnounced) {
   EXPECT_EQ(c.Records(kItems, 50), 25);
 }
 
+TEST_F(PostingSession, TheItemQuestionsShowTheirHintsAndLeaveNoneBehind) {
+  c.AddAccount("1", "ADAMS");
+  c.NameItem(25, "Toner");
+  // 2.2: the hint of the item question, the item shown for confirmation, the arrow line.
+  Post("2", "2", R"("ADAMS" Enter Enter)");
+  EXPECT_EQ(t.RowTrimmed(23), "      [1-6]=Descriptions from price file; or key in DESCRIPTION");
+  EXPECT_EQ(t.RowTrimmed(25), "2.2.2  Enter ITEM NUMBER/DESCRIPTION  F6=LB");
+  Post("2", "2", R"("ADAMS" Enter Enter "1" Enter)");
+  EXPECT_EQ(t.RowTrimmed(24), "      Item:  1-Received on account");
+  EXPECT_EQ(t.RowTrimmed(25),
+            "2.2.3  [\x1a/\x18] = higher items, [\x1b/\x19] = lower items, C/R = this item");
+  Post("2", "2", R"("ADAMS" Enter Enter "1" Enter Left)");
+  EXPECT_EQ(t.RowTrimmed(24),
+            "      Item:  0-NON-STANDARD TRANSACTION DESCRIPTION - (you key in description)");
+  // Once the item is taken its hints are gone while the check number is asked.
+  Post("2", "2", R"("ADAMS" Enter Enter "1" Enter Enter)");
+  EXPECT_EQ(t.RowTrimmed(14), "06-15-95  Received on account");
+  EXPECT_EQ(t.RowTrimmed(23), "");
+  EXPECT_EQ(t.RowTrimmed(24), "");
+  EXPECT_EQ(t.RowTrimmed(25), "2.2.6  Enter CHECK NUMBER");
+  // 2.1 counts the items of the file in its hint.
+  Post("2", "1", R"("ADAMS" Enter Enter)");
+  EXPECT_EQ(t.RowTrimmed(23), "      [7-25]=Descriptions from price file; or key in DESCRIPTION");
+}
+
 TEST_F(PostingSession, ItemsOfTheOtherKindOfFunctionAreRefused) {
   c.AddAccount("1", "ADAMS");
   c.NameItem(8, "Interest charge");
@@ -476,6 +501,25 @@ TEST_F(PostingSession, EmployeePostingsMoveNoCachedTotal) {
   EXPECT_EQ(Entry(2, kAmount), "        -500");
   EXPECT_EQ(c.Header(employee).HdrBalance, -50000);
   EXPECT_EQ(t.FileBytes(kBalances), balances);
+}
+
+TEST_F(PostingSession, ADisbursementToAnEmployeeIsACheckPaidOutOfTheLedger) {
+  const int64_t employee = c.AddAccount("5", "EVANS", "7");
+  c.AddLedger("PAY", "Operating account");
+  c.PostLedger("PAY", -1000, "06-01-95", "", "Opening deposit");
+  // 6.2, item 2, check number 0, 100.00 (a charge on the employee), expense code 30, Y; Y,
+  // C/R (PAY); checking account Y; check number 1 Y.
+  ASSERT_EQ(Post("6", "2",
+                 R"("EVANS" Enter "0610" Enter "2" Enter Enter Enter "10000" Enter "30" Enter)"
+                 R"("Y" "Y" Enter "Y" "Y")"),
+            TestSession::Ended::kReturned);
+  EXPECT_EQ(Entry(2, kAmount), "         100");
+  EXPECT_EQ(Entry(2, kReference), kS4One);  // the check's number
+  EXPECT_EQ(c.Header(employee).HdrBalance, 10000);
+  // The check takes 100.00 out of the account: positive in the ledger, the balance lowered.
+  EXPECT_EQ(Ledger(kPayLedger, 3, 0, 24), "       10006-10-95     1");
+  EXPECT_EQ(Ledger(kPayLedger, 3, 24, 33), Padded("EVANS", 30) + " 30");
+  EXPECT_EQ(Ledger(kPayLedger, 1, 0, 10), "     90000");
 }
 
 TEST_F(PostingSession, AnEmployeesHourlyWageIsNoMarkup) {

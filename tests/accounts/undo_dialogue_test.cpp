@@ -83,6 +83,23 @@ TEST_F(UndoSession, UndoLeavesTheLedgerPostingOfTheEntry) {
   EXPECT_EQ(t.FileBytes(kChecking), ledger);
 }
 
+TEST_F(UndoSession, AReceiptIsShownAsReceivedAfterAPayableFunctionRenamedItemOne) {
+  c.AddAccount("1", "ADAMS", "", 25000);
+  t.State().profile[14] = "";
+  ASSERT_EQ(Run("2", "2",
+                R"("ADAMS" Enter Enter "1" Enter Enter "77" Enter "4000" Enter Enter)"
+                R"( Enter "Y")",
+                &PostAccountEntry),
+            TestSession::Ended::kReturned);
+  // A payable function started since (and left at once) named item 1 for payments.
+  ASSERT_EQ(Run("3", "2", "Esc", &PostAccountEntry), TestSession::Ended::kReturned);
+  ASSERT_EQ(c.Bytes("PR2.001", 50, 1, 0, 15), "Paid on account");
+
+  Run("2", "7", R"("ADAMS" Enter)", &UndoLastTransaction);
+  EXPECT_EQ(t.Row(14).substr(0, 29), "06-15-95  Received on account") << t.Row(14);
+  EXPECT_EQ(t.RowTrimmed(25), "2.7.1  UNDO the above transaction?  [Y/N]");
+}
+
 TEST_F(UndoSession, NoEscapeOrF10ChangeNothing) {
   c.AddAccount("2", "SUPPLY HOUSE");
   c.NameItem(8, "Interest charge");
