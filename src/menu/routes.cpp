@@ -13,6 +13,7 @@
 #include "accounts/description_list.h"
 #include "accounts/posting_dialogue.h"
 #include "accounts/undo_dialogue.h"
+#include "billing/aging.h"
 #include "inventory/pricelist_listing.h"
 #include "inventory/pricelist_search.h"
 #include "inventory/update_pricelist.h"
@@ -49,6 +50,8 @@ const std::vector<ChoiceRoute> kChoiceRoutes = {
     {"6.4", &accounts::ShowAccount},
     {"2.5", &accounts::PrintBillStep},
     {"3.5", &accounts::PrintBillStep},
+    {"2.6", &billing::AgingReportStep},
+    {"3.6", &billing::AgingReportStep},
     {"2.1", &accounts::PostAccountEntry},
     {"2.2", &accounts::PostAccountEntry},
     {"3.1", &accounts::PostAccountEntry},

@@ -1,0 +1,295 @@
+#include "billing/aging.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "accounts/account_fixture.h"
+#include "data/money.h"
+#include "data/record_codec.h"
+#include "data/text_records.h"
+#include "ui/report_writer.h"
+
+namespace kestrel::billing {
+namespace {
+
+using accounts::AccountKind;
+using accounts::account_test::AccountCompany;
+using accounts::account_test::EntrySpec;
+using testing::TestSession;
+
+constexpr int64_t kNotBilled = 999999;
+constexpr int kBalanceLength = 42;
+
+std::string At(std::initializer_list<std::pair<int, std::string>> parts) {
+  ui::PrintRow row;
+  for (const auto& [col, text] : parts) row.At(col, text);
+  std::string out = row.Text();
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// The printed lines without the printer control characters in front of the first one.
+std::vector<std::string> Printed(const TestSession& t) {
+  std::vector<std::string> lines = t.Printed();
+  for (std::string& line : lines)
+    while (!line.empty() && static_cast<unsigned char>(line.front()) < 32) line.erase(0, 1);
+  return lines;
+}
+
+void ExpectLines(const std::vector<std::string>& printed, size_t from,
+                 const std::vector<std::string>& expected) {
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE("printed line " + std::to_string(from + i + 1));
+    ASSERT_LT(from + i, printed.size());
+    EXPECT_EQ(printed[from + i], expected[i]);
+  }
+}
+
+// `label` at column 1, then each text right-aligned in a column of `width` from `first` on.
+std::string Amounts(const std::string& label, const std::vector<std::string>& texts, int first = 21,
+                    int width = 12) {
+  ui::PrintRow row;
+  row.At(1, label);
+  for (size_t i = 0; i < texts.size(); ++i)
+    row.RightAt(first + static_cast<int>(i + 1) * width - 1, texts[i]);
+  std::string out = row.Text();
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// ---- cut-offs and buckets ------------------------------------------------------------------
+
+TEST(AgingCutOffs, ThreeTwoAndOneMonthBackAcrossTheYear) {
+  struct Case {
+    int64_t today, three, two, one;
+  } cases[] = {
+      {19950615, 19950315, 19950415, 19950515},
+      {19950531, 19950231, 19950331, 19950431},  // the day is kept
+      {20000310, 19991210, 20000110, 20000210},
+      {20000210, 19991110, 19991210, 20000110},
+      {20000115, 19991015, 19991115, 19991215},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.today);
+    const AgingCutOffs cut = AgingCutOffsOf(c.today);
+    EXPECT_EQ(cut.threeMonths, c.three);
+    EXPECT_EQ(cut.twoMonths, c.two);
+    EXPECT_EQ(cut.oneMonth, c.one);
+  }
+}
+
+TEST(AgingCutOffs, BucketsOfDatesAroundEachCutOff) {
+  const AgingCutOffs cut = AgingCutOffsOf(20000210);
+  struct Case {
+    int64_t date;
+    AgingBucket bucket;
+  } cases[] = {
+      {20000210, kCurrentMonth},    {20000111, kCurrentMonth},     {20000110, kOneToTwoMonths},
+      {19991211, kOneToTwoMonths},  {19991210, kTwoToThreeMonths}, {19991111, kTwoToThreeMonths},
+      {19991110, kOverThreeMonths}, {19800101, kOverThreeMonths},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date);
+    EXPECT_EQ(BucketOfDate(cut, c.date), c.bucket);
+  }
+}
+
+TEST(AgingPercentage, TruncatedToHundredthsAndHundredWhenNothingIsOwed) {
+  EXPECT_DOUBLE_EQ(BucketPercentage(1, 3), 33.33);
+  EXPECT_DOUBLE_EQ(BucketPercentage(2, 3), 66.66);
+  EXPECT_DOUBLE_EQ(BucketPercentage(-1, 3), -33.33);
+  EXPECT_DOUBLE_EQ(BucketPercentage(5000, 10000), 50.0);
+  EXPECT_DOUBLE_EQ(BucketPercentage(0, 0), 100.0);
+  EXPECT_DOUBLE_EQ(BucketPercentage(700, 0), 100.0);
+}
+
+// ---- aging one account -----------------------------------------------------------------------
+
+class AgingAccount : public ::testing::Test {
+ protected:
+  AgedAccount Age(AccountKind kind, const std::vector<EntrySpec>& entries, int64_t carried = 0) {
+    data::HeaderRecord h = AccountCompany::NewHeader();
+    h.HdrCarriedBalance = carried;
+    const int64_t n = c.AddAccount(kind == AccountKind::kPayable ? "2" : "1", "Smith, John", h);
+    c.AddEntries(n, entries);
+    AgedAccount aged;
+    EXPECT_TRUE(AgeAccount(c.S(), kind, c.Header(n), AgingCutOffsOf(today), &aged).ok());
+    return aged;
+  }
+  void Expect(const AgedAccount& aged, std::array<int64_t, kAgingBuckets> buckets) {
+    EXPECT_EQ(aged.buckets, buckets);
+    int64_t sum = 0;
+    for (int64_t b : buckets) sum += b;
+    EXPECT_EQ(aged.balance, sum);
+  }
+
+  TestSession t;
+  AccountCompany c{t, "2", "6"};
+  int64_t today = 19950615;
+};
+
+TEST_F(AgingAccount, ReceivablesByBilledDateAroundOneMonthBack) {
+  // Billed 05-15 is exactly one month back: 1-2 months; 05-16 is current. The same at the two-
+  // and three-month cut-offs. Entry dates are all old; only the billed date counts.
+  Expect(Age(AccountKind::kReceivable, {{10.00, 10190, 51595},
+                                        {20.00, 10190, 51695},
+                                        {30.00, 10190, 41595},
+                                        {40.00, 10190, 31595},
+                                        {50.00, 10190, 31695}}),
+         {2000, 1000, 3000 + 5000, 4000});
+}
+
+TEST_F(AgingAccount, PayablesByEntryDate) {
+  Expect(Age(AccountKind::kPayable,
+             {{10.00, 61595, 10180}, {20.00, 51595, kNotBilled}, {30.00, 31595, kNotBilled}}),
+         {1000, 2000, 0, 3000});
+}
+
+TEST_F(AgingAccount, UnbilledReceivablesAreCurrentAndTheCarriedBalanceIsOld) {
+  Expect(Age(AccountKind::kReceivable, {{100.00, 10190}, {25.50, 10190}, {-10.00, 10190}},
+             /*carried=*/5000),
+         {12550, 0, 0, 4000});
+}
+
+TEST_F(AgingAccount, CreditsCarryForwardIntoYoungerBuckets) {
+  // Over 3: 20.00 - 95.00 = -75.00 -> 2-3 months 30.00 - 75.00 = -45.00 -> 1-2 months
+  // 10.00 - 45.00 = -35.00 -> 0-1 month 15.00 - 35.00 = -20.00, which stays negative.
+  Expect(Age(AccountKind::kReceivable, {{15.00, 10190, 61095},
+                                        {10.00, 10190, 51095},
+                                        {30.00, 10190, 41095},
+                                        {20.00, 10190, 31095},
+                                        {-95.00, 61095, 61095}}),
+         {-2000, 0, 0, 0});
+  Expect(Age(AccountKind::kReceivable,
+             {{15.00, 10190, 61095}, {30.00, 10190, 41095}, {-20.00, 61095, 61095}},
+             /*carried=*/500),
+         {1500, 0, 1500, 0});
+}
+
+TEST_F(AgingAccount, YearsUpToSeventyNineAreThisCentury) {
+  today = 20000210;
+  Expect(Age(AccountKind::kPayable, {{1.00, 21000},     // 2000-02-10, today
+                                     {2.00, 11000},     // 2000-01-10: one month back
+                                     {4.00, 121199},    // 1999-12-11
+                                     {8.00, 121099},    // 1999-12-10: two months back
+                                     {16.00, 111199},   // 1999-11-11
+                                     {32.00, 111099},   // 1999-11-10: three months back
+                                     {64.00, 10179}}),  // 2079, not 1979
+         {6500, 600, 2400, 3200});
+}
+
+TEST_F(AgingAccount, CentsAreTheAmountsAsTyped) {
+  // 1.15, 0.29 and 2.01 have no exact binary form; each must still count its own cents.
+  Expect(Age(AccountKind::kPayable, {{1.15, 61595}, {0.29, 61595}, {2.01, 61595}}), {345, 0, 0, 0});
+}
+
+// ---- the printed report --------------------------------------------------------------------
+
+// Reads BALSHT record n's balance field as the file holds it.
+std::string BalanceField(const TestSession& t, int n) {
+  const std::vector<uint8_t> bytes = t.FileBytes("BALSHT.001");
+  const size_t from = static_cast<size_t>(n - 1) * kBalanceLength + 30;
+  if (bytes.size() < from + 12) return "<short file>";
+  return std::string(bytes.begin() + from, bytes.begin() + from + 12);
+}
+
+class AgingReportTest : public ::testing::Test {
+ protected:
+  AgingReportTest() {
+    data::BalanceRecord r;
+    EXPECT_TRUE(data::SetBalanceCents(&r, 777).ok());
+    for (int n : {1, 2})
+      EXPECT_TRUE(data::WriteRecord(*c.S().File(data::kBalanceChannel), n, r).ok());
+  }
+  // An account with a stored balance (the sum of its entries unless told otherwise).
+  int64_t Account(const std::string& kind, const std::string& name, const std::string& id,
+                  const std::vector<EntrySpec>& entries, int64_t carried = 0,
+                  const std::string& phone = "", int64_t storedBalance = -1) {
+    data::HeaderRecord h = AccountCompany::NewHeader();
+    h.HdrCarriedBalance = carried;
+    h.HdrTelephone = phone;
+    const int64_t n = c.AddAccount(kind, name, h, id);
+    c.AddEntries(n, entries);
+    h = c.Header(n);
+    int64_t sum = carried;
+    for (const EntrySpec& e : entries) sum += data::CentsOf(e.amount);
+    h.HdrBalance = storedBalance >= 0 ? storedBalance : sum;
+    c.WriteHeader(n, h);
+    return n;
+  }
+  TestSession::Ended Report(const std::string& group, const std::string& keys = "Enter") {
+    c.State().MenuGroup = group;
+    t.Keys(keys);
+    return t.Run([](data::Session& s) { AgingReportStep(s); });
+  }
+
+  TestSession t;
+  AccountCompany c{t, "2", "6"};
+};
+
+const std::vector<std::string> kCompany = {At({{31, "KESTREL TEST COMPANY"}}),
+                                           At({{34, "1 HARBOUR ROAD"}}), At({{36, "PORTSMOUTH"}}),
+                                           "", ""};
+
+std::vector<std::string> NarrowHeading(const std::string& title, int titleColumn, int page) {
+  std::vector<std::string> lines = kCompany;
+  for (const std::string& l :
+       {std::string(), At({{titleColumn, title}, {70, "PAGE " + std::to_string(page)}}),
+        std::string(), At({{33, "DATE 06-15-1995"}}), std::string(),
+        At({{1, "ACCOUNT"},
+            {26, "BALANCE"},
+            {36, "0-1 MONTH"},
+            {47, "1-2 MONTHS"},
+            {59, "2-3 MONTHS"},
+            {72, "3+ MONTHS"}}),
+        std::string()})
+    lines.push_back(l);
+  return lines;
+}
+
+TEST_F(AgingReportTest, ReceivablesOnEightyColumnsWithTotalsAndTheCachedTotal) {
+  const int64_t jones = Account("1", "Jones, Ann", "12", {{100.00, 10195, 61095}, {-30.00, 61095}},
+                                /*carried=*/0, "6175551234");
+  const int64_t smith = Account("1", "Smith, John", "", {{50.00, 10195, 41095}}, 10000);
+  Account("2", "Acme Supply", "", {{99.00, 61095}});  // a payable: not in this report
+  data::HeaderRecord h = c.Header(smith);
+  h.HdrRemarksRecord = 2;
+  c.WriteHeader(smith, h);
+  data::MessageRecord m;
+  m.MsgText = "Slow payer";
+  ASSERT_TRUE(data::WriteRecord(*c.S().File(data::kMessageChannel), 2, m).ok());
+  c.State().counts.MessageCount = 2;
+
+  ASSERT_EQ(Report("2"), TestSession::Ended::kReturned);
+  const std::vector<std::string> printed = Printed(t);
+  const std::vector<std::string> heading = NarrowHeading("ACCOUNTS RECEIVABLE AGING REPORT", 25, 1);
+  ExpectLines(printed, 0, heading);
+  ExpectLines(printed, heading.size(),
+              {
+                  "Jones, Ann",
+                  Amounts("NUMBER:     12-" + std::to_string(jones),
+                          {"$70.00", "$70.00", "$0.00", "$0.00", "$0.00"}),
+                  "PHONE: 617-555-1234",
+                  "",
+                  "Smith, John",
+                  Amounts("NUMBER:       -" + std::to_string(smith),
+                          {"$150.00", "$0.00", "$0.00", "$50.00", "$100.00"}),
+                  "Slow payer",
+                  "",
+                  "",
+                  Amounts("TOTALS", {"$220.00", "$70.00", "$0.00", "$50.00", "$100.00"}),
+                  "",
+                  "PERCENTAGES OF TOTAL",
+                  Amounts("", {"31.8%", "0.0%", "22.7%", "45.5%"}, 33),
+              });
+  EXPECT_EQ(printed.size() % 66, 0u) << "the report ends on a whole form";
+  EXPECT_EQ(BalanceField(t, 1), "       22000");
+  EXPECT_EQ(BalanceField(t, 2).find("777") != std::string::npos, true);
+  EXPECT_EQ(t.State().StepCode, 0);
+}
+}  // namespace
+}  // namespace kestrel::billing
