@@ -1,0 +1,26 @@
+// The hidden selections of menu 8: "&" (delete invoice and sales history), "!" (chain
+// repair), "$" (shorten the item file) and "%" (delete all detail entries). Each first asks
+// whether a backup has been made; the work itself is done by the operations of
+// chain_repair.h and file_maintenance_ops.h.
+#pragma once
+
+#include "data/session.h"
+
+namespace kestrel::maintenance {
+
+inline constexpr char kBackupQuestion[] =
+    "8.0.0  WARNING...DATA LOSS RISK - Has file backup been completed?  [Y/N]";
+
+// The backup question: true only for Y or y.
+bool ConfirmBackup(data::Session& s);
+
+// Runs the selection ('&', '!', '$', '%') after the backup question; returns to the menu.
+void FileMaintenance(data::Session& s, char selection);
+
+// The menu routes of the four selections.
+void DeleteSalesHistoryStep(data::Session& s);
+void RepairChainsStep(data::Session& s);
+void ShortenItemFileStep(data::Session& s);
+void DeleteAllEntriesStep(data::Session& s);
+
+}  // namespace kestrel::maintenance
