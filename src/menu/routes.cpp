@@ -22,6 +22,7 @@
 #include "ledger/ledger_balance_edit.h"
 #include "ledger/ledger_edit.h"
 #include "ledger/ledger_listing.h"
+#include "maintenance/file_maintenance.h"
 #include "menu/leave.h"
 #include "menu/step_codes.h"
 #include "reports/account_lists.h"
@@ -67,6 +68,10 @@ const std::vector<ChoiceRoute> kChoiceRoutes = {
     {"4.2", &inventory::ShowPricelist},
     {"4.3", &inventory::SearchPricelist},
     {"8.1", &ui::ReorganizeNameFile},
+    {"8.&", &maintenance::DeleteSalesHistoryStep},
+    {"8.!", &maintenance::RepairChainsStep},
+    {"8.$", &maintenance::ShortenItemFileStep},
+    {"8.%", &maintenance::DeleteAllEntriesStep},
     {"D", &DosShell, Preparation::kNone},
     {"Q", &EndRun, Preparation::kNone},
     {"S", &setup::SetupDialog},
