@@ -291,5 +291,149 @@ TEST_F(AgingReportTest, ReceivablesOnEightyColumnsWithTotalsAndTheCachedTotal) {
   EXPECT_EQ(BalanceField(t, 2).find("777") != std::string::npos, true);
   EXPECT_EQ(t.State().StepCode, 0);
 }
+
+TEST_F(AgingReportTest, StoredBalancesRepairedZeroBalancesLeftOutAndTheTotalRewritten) {
+  // Stored 10.00 but its entries come to 45.00: repaired to the entries.
+  const int64_t drifted = Account("1", "Brown, Tom", "", {{45.00, 10195, 61095}}, 0, "", 1000);
+  // Stored 0: left out although its entries come to 80.00, and not repaired.
+  const int64_t zero = Account("1", "Zero, Zed", "", {{80.00, 10195, 61095}}, 0, "", 0);
+  ASSERT_EQ(Report("2"), TestSession::Ended::kReturned);
+  EXPECT_EQ(c.Header(drifted).HdrBalance, 4500);
+  EXPECT_EQ(c.Header(zero).HdrBalance, 0);
+  EXPECT_EQ(BalanceField(t, 1), "        4500");
+  EXPECT_EQ(BalanceField(t, 2), "         777");
+  const std::vector<std::string> printed = Printed(t);
+  for (const std::string& line : printed) EXPECT_EQ(line.find("Zero"), std::string::npos);
+}
+
+TEST_F(AgingReportTest, AllBalancesZeroPrintsNoAccountsAndHundredPercentEverywhere) {
+  Account("2", "Acme Supply", "", {{12.00, 61095}}, 0, "", 0);
+  ASSERT_EQ(Report("3"), TestSession::Ended::kReturned);
+  const std::vector<std::string> printed = Printed(t);
+  const std::vector<std::string> heading = NarrowHeading("ACCOUNTS PAYABLE AGING REPORT", 27, 1);
+  ExpectLines(printed, 0, heading);
+  ExpectLines(
+      printed, heading.size(),
+      {"", Amounts("TOTALS", {"$0.00", "$0.00", "$0.00", "$0.00", "$0.00"}), "",
+       "PERCENTAGES OF TOTAL", Amounts("", {"100.0%", "100.0%", "100.0%", "100.0%"}, 33), ""});
+  EXPECT_EQ(printed.size(), 66u);
+  // The cached total is put right even when it is the only thing that changes.
+  EXPECT_EQ(BalanceField(t, 2), "           0");
+  EXPECT_EQ(BalanceField(t, 1), "         777");
+}
+
+TEST_F(AgingReportTest, PayablesStoredInRecordTwo) {
+  const int64_t acme = Account("2", "Acme Supply", "77", {{10.00, 61095}, {5.25, 31095}});
+  Account("1", "Jones, Ann", "", {{100.00, 10195, 61095}});
+  ASSERT_EQ(Report("3"), TestSession::Ended::kReturned);
+  const std::vector<std::string> printed = Printed(t);
+  const size_t body = NarrowHeading("", 27, 1).size();
+  ExpectLines(printed, body,
+              {"Acme Supply",
+               Amounts("NUMBER:     77-" + std::to_string(acme),
+                       {"$15.25", "$10.00", "$0.00", "$0.00", "$5.25"}),
+               ""});
+  EXPECT_EQ(BalanceField(t, 2), "        1525");
+  EXPECT_EQ(BalanceField(t, 1), "         777");
+}
+
+TEST_F(AgingReportTest, EscLeavesTheCachedTotalAndEndsThePage) {
+  const int64_t drifted = Account("1", "Brown, Tom", "", {{45.00, 10195, 61095}}, 0, "", 1000);
+  ASSERT_EQ(Report("2", "Enter Esc"), TestSession::Ended::kReturned);
+  EXPECT_EQ(BalanceField(t, 1), "         777");
+  EXPECT_EQ(c.Header(drifted).HdrBalance, 1000) << "stopped before the account was reached";
+  // Stopped before its first line: not even a heading goes to the paper.
+  for (const std::string& line : Printed(t)) EXPECT_EQ(line, "");
+}
+
+TEST_F(AgingReportTest, EscAtThePrinterQuestionPrintsAndStoresNothing) {
+  Account("1", "Brown, Tom", "", {{45.00, 10195, 61095}});
+  ASSERT_EQ(Report("2", "Esc"), TestSession::Ended::kReturned);
+  EXPECT_TRUE(Printed(t).empty());
+  EXPECT_EQ(BalanceField(t, 1), "         777");
+}
+
+TEST_F(AgingReportTest, LongReportOnWholeFormsWithTheHeadingOnEveryPage) {
+  int64_t expected = 0;
+  for (int i = 0; i < 40; ++i) {
+    std::string name = "Customer ";
+    name += static_cast<char>('A' + i / 10);
+    name += static_cast<char>('A' + i % 10);
+    Account("1", name, "", {{1.00 + i, 10195, 61095}});
+    expected += 100 + 100 * i;
+  }
+  ASSERT_EQ(Report("2"), TestSession::Ended::kReturned);
+  const std::vector<std::string> printed = Printed(t);
+  ASSERT_EQ(printed.size() % 66, 0u);
+  const size_t pages = printed.size() / 66;
+  ASSERT_GE(pages, 3u);
+  int accountLines = 0;
+  for (size_t page = 0; page < pages; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page + 1));
+    ExpectLines(printed, page * 66,
+                NarrowHeading("ACCOUNTS RECEIVABLE AGING REPORT", 25, static_cast<int>(page + 1)));
+    // Nothing is printed in the last six lines of a form.
+    for (size_t line = 60; line < 66; ++line) EXPECT_EQ(printed[page * 66 + line], "");
+    for (size_t line = 0; line < 66; ++line)
+      if (printed[page * 66 + line].rfind("Customer ", 0) == 0) {
+        ++accountLines;
+        // An account's number line is on the same page as its name.
+        EXPECT_LT(line + 1, 60u);
+        EXPECT_EQ(printed[page * 66 + line + 1].rfind("NUMBER: ", 0), 0u);
+      }
+  }
+  EXPECT_EQ(accountLines, 40);
+  EXPECT_EQ(BalanceField(t, 1),
+            std::string(12 - std::to_string(expected).size(), ' ') + std::to_string(expected));
+}
+
+// The wide layout's lines as printed on the 80-column printer: each line that fills the
+// printer's width continues on the next printed line.
+std::vector<std::string> Unwrapped(const std::vector<std::string>& printed) {
+  std::vector<std::string> lines;
+  bool continued = false;
+  for (const std::string& piece : printed) {
+    if (continued)
+      lines.back() += piece;
+    else
+      lines.push_back(piece);
+    continued = piece.size() == 80;
+  }
+  return lines;
+}
+
+TEST_F(AgingReportTest, WideLayoutOneLinePerAccount) {
+  c.State().profile[28] = "D";
+  const int64_t acme =
+      Account("2", "Acme Supply", "77", {{10.00, 61095}, {5.25, 31095}}, 0, "5551234");
+  ASSERT_EQ(Report("3"), TestSession::Ended::kReturned);
+  const std::vector<std::string> lines = Unwrapped(Printed(t));
+  auto wide = [](const std::string& label, const std::vector<std::string>& texts) {
+    return Amounts(label, texts, 58, 14);
+  };
+  ExpectLines(
+      lines, 0,
+      {At({{57, "KESTREL TEST COMPANY"}}), At({{60, "1 HARBOUR ROAD"}}), At({{62, "PORTSMOUTH"}}),
+       "", "", "", At({{51, "ACCOUNTS PAYABLE AGING REPORT"}, {122, "PAGE 1"}}), "",
+       At({{60, "DATE 06-15-95"}}), "",
+       At({{1, "NAME"},
+           {35, "TELEPHONE"},
+           {48, "ACCOUNT NO"},
+           {65, "BALANCE"},
+           {77, "0-1 MONTH"},
+           {90, "1-2 MONTHS"},
+           {104, "2-3 MONTHS"},
+           {115, "OVER 3 MONTHS"}}),
+       "",
+       wide(At({{1, "Acme Supply"}, {33, "    555-1234"}, {48, "    77-" + std::to_string(acme)}}),
+            {"$15.25", "$10.00", "$0.00", "$0.00", "$5.25"}),
+       "", "", wide("TOTALS", {"$15.25", "$10.00", "$0.00", "$0.00", "$5.25"}), "",
+       "PERCENTAGES OF TOTAL",
+       At({{72, "       65.6%"},
+           {86, "        0.0%"},
+           {100, "        0.0%"},
+           {114, "       34.4%"}})});
+  EXPECT_EQ(BalanceField(t, 2), "        1525");
+}
 }  // namespace
 }  // namespace kestrel::billing
