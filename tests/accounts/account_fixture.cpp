@@ -107,16 +107,16 @@ std::vector<int64_t> AccountCompany::AddEntries(int64_t header,
   EXPECT_TRUE(data::ReadRecord(file, 1, &control).ok());
   int64_t inUse = std::max<int64_t>(1, static_cast<int64_t>(control.EntAmount));
   std::vector<int64_t> written;
-  for (const EntrySpec& spec : entries) {
+  for (const EntrySpec& wanted : entries) {
     const int64_t n = ++inUse;
     data::EntryRecord e;
     e.EntHeaderRecord = header;
-    e.EntAmount = spec.amount;
-    e.EntBilledDate = spec.billed;
-    e.EntDate = spec.date;
-    e.EntKind = spec.amount < 0 ? "2" : "1";
-    e.EntItemNumber = spec.item;
-    e.EntReference = spec.reference;
+    e.EntAmount = wanted.amount;
+    e.EntBilledDate = wanted.billed;
+    e.EntDate = wanted.date;
+    e.EntKind = wanted.amount < 0 ? "2" : "1";
+    e.EntItemNumber = wanted.item;
+    e.EntReference = wanted.reference;
     e.EntEmployeeInitials = "***";
     EXPECT_TRUE(data::WriteRecord(file, n, e).ok());
     if (h.HdrLastEntry > 0) {

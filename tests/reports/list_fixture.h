@@ -37,14 +37,14 @@ class ListCompany {
   explicit ListCompany(const std::string& menuItem = "6") : c(t, "9", menuItem) {}
 
   // Writes the account (and its NMESSAG lines); returns its header record number.
-  int64_t Add(const AccountSpec& spec) {
+  int64_t Add(const AccountSpec& wanted) {
     data::HeaderRecord h = accounts::account_test::AccountCompany::NewHeader();
-    h.HdrAddress1 = spec.address1;
-    h.HdrAddress2 = spec.address2;
-    h.HdrTelephone = spec.telephone;
-    if (!spec.address3.empty()) h.HdrAddress3Record = AddMessage(spec.address3);
-    if (!spec.remarks.empty()) h.HdrRemarksRecord = AddMessage(spec.remarks);
-    return c.AddAccount(spec.kind, spec.indexName, h, spec.id, spec.split);
+    h.HdrAddress1 = wanted.address1;
+    h.HdrAddress2 = wanted.address2;
+    h.HdrTelephone = wanted.telephone;
+    if (!wanted.address3.empty()) h.HdrAddress3Record = AddMessage(wanted.address3);
+    if (!wanted.remarks.empty()) h.HdrRemarksRecord = AddMessage(wanted.remarks);
+    return c.AddAccount(wanted.kind, wanted.indexName, h, wanted.id, wanted.split);
   }
 
   int64_t AddMessage(const std::string& text) {
