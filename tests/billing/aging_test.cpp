@@ -435,5 +435,34 @@ TEST_F(AgingReportTest, WideLayoutOneLinePerAccount) {
            {114, "       34.4%"}})});
   EXPECT_EQ(BalanceField(t, 2), "        1525");
 }
+
+TEST_F(AgingReportTest, EscPartWayKeepsTheRepairsMadeAndEndsThePage) {
+  std::vector<int64_t> headers;
+  for (int i = 0; i < 30; ++i) {
+    std::string name = "Customer ";
+    name += static_cast<char>('A' + i / 10);
+    name += static_cast<char>('A' + i % 10);
+    // Every stored balance is one cent off its entries.
+    headers.push_back(Account("1", name, "", {{2.00, 10195, 61095}}, 0, "", 201));
+  }
+  // Keys other than Esc are passed over between the lines; Esc lands part way.
+  std::string keys = "Enter";
+  for (int i = 0; i < 20; ++i) keys += R"( "x")";
+  ASSERT_EQ(Report("2", keys + " Esc"), TestSession::Ended::kReturned);
+
+  const std::vector<std::string> printed = Printed(t);
+  int printedAccounts = 0;
+  for (const std::string& line : printed) {
+    if (line.rfind("Customer ", 0) == 0) ++printedAccounts;
+    EXPECT_NE(line, "PERCENTAGES OF TOTAL");
+  }
+  ASSERT_GT(printedAccounts, 0);
+  ASSERT_LT(printedAccounts, 30);
+  EXPECT_EQ(printed.size() % 66, 0u) << "the stopped report still ends on a whole form";
+  int repaired = 0;
+  for (int64_t n : headers) repaired += c.Header(n).HdrBalance == 200 ? 1 : 0;
+  EXPECT_EQ(repaired, printedAccounts);
+  EXPECT_EQ(BalanceField(t, 1), "         777");
+}
 }  // namespace
 }  // namespace kestrel::billing
