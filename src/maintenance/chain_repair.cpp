@@ -31,8 +31,8 @@ std::string_view Trimmed(std::string_view text) {
 struct AccountInfo {
   HeaderRecord header;
   bool hasLookup = false;
-  std::string id;    // the look-up record's ID code
-  std::string kind;  // its kind: "1", "2", "5"
+  std::string id;                // the look-up record's ID code
+  std::string kind;              // its kind: "1", "2", "5"
   std::vector<int64_t> entries;  // in record order
   int64_t cents = 0;             // of those entries
 };
@@ -60,11 +60,11 @@ Status RepairChains(data::Session& s, ChainRepairResult* result, RepairProgress 
   // The accounts, with the ID code and kind their look-up records give them.
   std::vector<AccountInfo> accounts(static_cast<size_t>(headerCount + 1));
   if (headerCount > 0) {
-    Status st = data::ScanRecords<HeaderRecord>(
-        *headers, 1, headerCount, [&](int64_t n, const HeaderRecord& h) {
-          accounts[static_cast<size_t>(n)].header = h;
-          return true;
-        });
+    Status st = data::ScanRecords<HeaderRecord>(*headers, 1, headerCount,
+                                                [&](int64_t n, const HeaderRecord& h) {
+                                                  accounts[static_cast<size_t>(n)].header = h;
+                                                  return true;
+                                                });
     if (!st.ok()) return st;
   }
   for (int64_t n = 1; n <= headerCount; ++n) {
@@ -83,8 +83,8 @@ Status RepairChains(data::Session& s, ChainRepairResult* result, RepairProgress 
   // Each counted entry's owner: the account it names, when the ID codes agree.
   std::vector<EntryInfo> entries(static_cast<size_t>(std::max<int64_t>(inUse, 1) + 1));
   if (inUse >= 2) {
-    Status st = data::ScanRecords<EntryRecord>(
-        *account, 2, inUse, [&](int64_t n, const EntryRecord& e) {
+    Status st =
+        data::ScanRecords<EntryRecord>(*account, 2, inUse, [&](int64_t n, const EntryRecord& e) {
           if (progress && n % 100 == 0) progress(context, 1, n);
           EntryInfo& info = entries[static_cast<size_t>(n)];
           info.next = e.EntNextEntry;

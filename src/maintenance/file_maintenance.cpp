@@ -58,7 +58,8 @@ void ShortenItemFileNow(data::Session& s) {
   // Only the digits count; an answer without any keeps the fewest items.
   int64_t highest = 0;
   for (char c : answer.text)
-    if (c >= '0' && c <= '9' && highest <= inventory::kLastItemNumber) highest = highest * 10 + (c - '0');
+    if (c >= '0' && c <= '9' && highest <= inventory::kLastItemNumber)
+      highest = highest * 10 + (c - '0');
   accounts::RequireOk(ShortenItemFile(s, highest), "item file");
 }
 

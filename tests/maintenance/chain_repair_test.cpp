@@ -70,7 +70,8 @@ struct Company {
   std::vector<Known> known;
 
   Company() {
-    adams = c.AddAccount(AccountSetup{.kind = "1", .id = "AD", .name = "ADAMS", .balanceCents = 1000});
+    adams =
+        c.AddAccount(AccountSetup{.kind = "1", .id = "AD", .name = "ADAMS", .balanceCents = 1000});
     baker = c.AddAccount("2", "BAKER", "BK");
     cook = c.AddAccount("5", "COOK");
     davis = c.AddAccount("1", "DAVIS", "DV");
@@ -234,21 +235,26 @@ const Damage kDamage[] = {
        Poke(co.S(), data::kHeaderChannel, co.adams, &HeaderRecord::HdrBalance, int64_t{7000});
        ASSERT_TRUE(accounts::AddToCachedTotal(co.S(), CachedTotal::kReceivables, -25).ok());
      }},
-    {"a link beyond the file", [](Company& co) {
+    {"a link beyond the file",
+     [](Company& co) {
        Poke(co.S(), data::kAccountChannel, 2, &EntryRecord::EntNextEntry, int64_t{5000});
      }},
-    {"a link into another account's chain", [](Company& co) {
+    {"a link into another account's chain",
+     [](Company& co) {
        Poke(co.S(), data::kAccountChannel, 4, &EntryRecord::EntNextEntry, int64_t{7});
      }},
-    {"a last entry linked back to the first (a loop)", [](Company& co) {
+    {"a last entry linked back to the first (a loop)",
+     [](Company& co) {
        Poke(co.S(), data::kAccountChannel, 6, &EntryRecord::EntNextEntry, int64_t{2});
      }},
-    {"header ends out of the file and on the wrong records", [](Company& co) {
+    {"header ends out of the file and on the wrong records",
+     [](Company& co) {
        Poke(co.S(), data::kHeaderChannel, co.baker, &HeaderRecord::HdrFirstEntry, int64_t{-3});
        Poke(co.S(), data::kHeaderChannel, co.baker, &HeaderRecord::HdrLastEntry, int64_t{99999});
        Poke(co.S(), data::kHeaderChannel, co.davis, &HeaderRecord::HdrFirstEntry, int64_t{5});
      }},
-    {"both totals wrong", [](Company& co) {
+    {"both totals wrong",
+     [](Company& co) {
        ASSERT_TRUE(accounts::AddToCachedTotal(co.S(), CachedTotal::kReceivables, 123).ok());
        ASSERT_TRUE(accounts::AddToCachedTotal(co.S(), CachedTotal::kPayables, -9).ok());
      }},
