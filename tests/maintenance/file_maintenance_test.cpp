@@ -13,6 +13,9 @@
 #include "accounts/write_entry.h"
 #include "data/item_record.h"
 #include "inventory/item_file.h"
+#include "maintenance/file_maintenance_ops.h"
+#include "menu/routes.h"
+#include "platform/fault_file_system.h"
 #include "support/harness.h"
 
 namespace kestrel::maintenance {
@@ -244,6 +247,52 @@ TEST(MaintenanceFileMaintenance, TheChainRepairOnConsistentFilesPrintsNothing) {
   EXPECT_EQ(co.Files(), before);
   EXPECT_TRUE(co.t.Printed().empty());
   EXPECT_EQ(co.t.Beeps(), 1);
+}
+
+TEST(MaintenanceFileMaintenance, TheHiddenSelectionsOfMenu8AreRouted) {
+  const std::pair<const char*, menu::StepFunction> routes[] = {{"&", &DeleteSalesHistoryStep},
+                                                               {"!", &RepairChainsStep},
+                                                               {"$", &ShortenItemFileStep},
+                                                               {"%", &DeleteAllEntriesStep}};
+  for (const auto& [choice, run] : routes) {
+    const menu::ChoiceRoute* route = menu::RouteChoice("8", choice);
+    ASSERT_NE(route, nullptr) << choice;
+    EXPECT_EQ(route->run, run) << choice;
+  }
+}
+
+// Deleting every entry cut off by a power loss at any call: running it again finishes it, and
+// no balance is lost or counted twice.
+TEST(MaintenanceFileMaintenance, DeletingAllEntriesCutOffAnywhereIsFinishedByRunningItAgain) {
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("power lost at call " + std::to_string(n));
+    Company co;
+    co.t.Session().CloseAll();
+    platform::CrashFileSystem crashy(co.t.Platform().files);
+    platform::FaultFileSystem dying(crashy);
+    platform::Platform p = co.t.Session().platform;
+    platform::Platform onDying{p.screen, p.keyboard, p.printer, p.clock, dying, p.shell};
+    data::Session op(onDying);
+    op.state = co.t.State();
+    PostingCompany::Open(op);
+    dying.FailAt(n, platform::FaultFileSystem::Mode::kFromThenOn);
+    const bool ok = DeleteAllEntries(op, false).ok();
+    const bool injected = dying.FaultsInjected() > 0;
+    EXPECT_EQ(ok, !injected);
+    crashy.Crash();
+    op.CloseAll();
+    PostingCompany::Open(co.t.Session());
+    ASSERT_TRUE(DeleteAllEntries(co.t.Session(), false).ok());
+    EXPECT_EQ(co.EntriesInUse(), 1);
+    EXPECT_EQ(co.c.Header(co.adams).HdrCarriedBalance, 7000);
+    EXPECT_EQ(co.c.Header(co.adams).HdrBalance, 7000);
+    EXPECT_EQ(co.c.Header(co.baker).HdrCarriedBalance, 500);
+    EXPECT_EQ(co.c.Header(co.adams).HdrFirstEntry, 0);
+    EXPECT_EQ(co.c.Total(1), 7000);
+    EXPECT_EQ(co.c.Total(2), 500);
+    if (!injected) break;
+    ASSERT_LT(n, 60);
+  }
 }
 
 }  // namespace
