@@ -136,7 +136,8 @@ std::span<const Field<ItemRecord>> ItemRecord::Fields() {
 LookupRecord NewLookupRecord(int n) {
   LookupRecord record;
   if (n == 1) {
-    record.LkpKind = "#";
+    // Built from a character: assigning the literal trips a false -Wrestrict in GCC 12.
+    record.LkpKind = std::string(1, '#');
     record.LkpName = std::string(kLookupNameWidth, '@');
   } else if (n == kNewLookupRecords) {
     record.LkpName = std::string(kLookupNameWidth, '{');

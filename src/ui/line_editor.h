@@ -24,7 +24,7 @@ struct FieldPosition {
 struct LineRequest {
   std::string prompt;  // "1  Enter ACCOUNT ID CODE ..."; the menu prefix is added
   int maxLength = 0;   // 0: 79 - start column, at most 30 (one less for amounts)
-  std::optional<FieldPosition> field;
+  std::optional<FieldPosition> field{};
   bool AmountField = false;
   bool MultiLine = false;
   int lineWidth = 30;          // MultiLine: 30 for descriptions, 78 for message lines
@@ -34,7 +34,7 @@ struct LineRequest {
   bool offersAddUpdate = false;  // F9 is taken here
   bool noMenuPrefix = false;     // the prompt carries its own full step number
   bool offersNoLookup = false;   // the key line offers "F8=No Lookup": F8 ends LookupMode
-  std::string initial;           // text already in the answer when the question starts
+  std::string initial{};         // text already in the answer when the question starts
 };
 
 struct LineResult {

@@ -56,7 +56,7 @@ struct ReportColumn {
   bool rightAligned = false;
   // The picture of the column's numbers ("$$###,###.##-"); a number without one is shown in
   // the plain numeric form. A number is never cut: one too big for its picture shows whole.
-  std::string picture;
+  std::string picture{};
 };
 using ReportLayout = std::vector<ReportColumn>;
 

@@ -36,7 +36,7 @@ class HandTypedKeyboard : public platform::Keyboard {
 struct Account {
   std::string name;
   std::string kind = "1";
-  std::string id;
+  std::string id{};
   int64_t header = 0;
 };
 

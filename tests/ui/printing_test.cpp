@@ -26,9 +26,6 @@ void PlainCompany(data::RunState& st) {
   st.profile[9] = "11";
 }
 
-int CountOf(const std::string& text, char c) {
-  return static_cast<int>(std::count(text.begin(), text.end(), c));
-}
 
 TEST(PrintForm, LengthIsSixLinesPerInch) {
   struct Case {
