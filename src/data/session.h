@@ -21,9 +21,9 @@ enum Channel : int {
   kDescriptionChannel = 7,  // ADEMESS, 31
   kWorkChannel8 = 8,
   kWorkChannel9 = 9,
-  kBalanceChannel = 10,     // BALSHT, 42
-  kHelpChannel = 11,        // KLMANUAL.DSP, 78
-  kLedgerChartChannel = 15, // EXPACC2, 38
+  kBalanceChannel = 10,      // BALSHT, 42
+  kHelpChannel = 11,         // KLMANUAL.DSP, 78
+  kLedgerChartChannel = 15,  // EXPACC2, 38
   kChannelCount = 21,
 };
 

@@ -65,7 +65,6 @@ std::vector<std::string> CapturedPrinter::Lines() const {
 }
 
 HeadlessPlatform::HeadlessPlatform(const std::string& home, std::map<char, std::string> drives)
-    : files(home, std::move(drives)),
-      platform_{screen, keyboard, printer, clock, files, shell} {}
+    : files(home, std::move(drives)), platform_{screen, keyboard, printer, clock, files, shell} {}
 
 }  // namespace kestrel::platform

@@ -43,7 +43,9 @@ struct Key {
 
   static Key Char(uint8_t c) { return Key{KeyCode::kChar, c}; }
   static Key Of(KeyCode k) { return Key{k, 0}; }
-  static Key F(int n) { return Key{static_cast<KeyCode>(static_cast<int>(KeyCode::kF1) + n - 1), 0}; }
+  static Key F(int n) {
+    return Key{static_cast<KeyCode>(static_cast<int>(KeyCode::kF1) + n - 1), 0};
+  }
 
   bool IsChar() const { return code == KeyCode::kChar; }
   bool IsChar(char c) const { return code == KeyCode::kChar && ch == static_cast<uint8_t>(c); }

@@ -63,9 +63,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options* options, std::s
     } else if (Names(arg, "--drive")) {
       std::string driveArg;
       if (!TakeValue(args, &i, "--drive", &driveArg, error)) return false;
-      if (driveArg.size() < 3 || !std::isalpha(static_cast<unsigned char>(driveArg[0])) || driveArg[1] != '=') {
-        *error =
-            "option --drive wants X=DIR (a drive letter, \"=\" and a folder), not \"" + driveArg + "\"";
+      if (driveArg.size() < 3 || !std::isalpha(static_cast<unsigned char>(driveArg[0])) ||
+          driveArg[1] != '=') {
+        *error = "option --drive wants X=DIR (a drive letter, \"=\" and a folder), not \"" +
+                 driveArg + "\"";
         return false;
       }
       options->drives[static_cast<char>(std::toupper(static_cast<unsigned char>(driveArg[0])))] =

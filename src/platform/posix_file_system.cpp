@@ -73,9 +73,7 @@ class PosixRecordFile : public RecordFile {
     return st.st_size;
   }
 
-  Status Read(int64_t n, std::span<uint8_t> out) override {
-    return ReadBlock(n, 1, out);
-  }
+  Status Read(int64_t n, std::span<uint8_t> out) override { return ReadBlock(n, 1, out); }
 
   Status ReadBlock(int64_t first, int64_t count, std::span<uint8_t> out) override {
     size_t want = static_cast<size_t>(count) * recordLength_;

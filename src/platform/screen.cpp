@@ -43,7 +43,8 @@ SavedRows Screen::Save(int first, int last) const {
   saved.first = std::max(first, 1);
   saved.last = std::min(last, kRows);
   if (saved.last < saved.first) return saved;
-  saved.cells.assign(cells_.begin() + (saved.first - 1) * kCols, cells_.begin() + saved.last * kCols);
+  saved.cells.assign(cells_.begin() + (saved.first - 1) * kCols,
+                     cells_.begin() + saved.last * kCols);
   return saved;
 }
 

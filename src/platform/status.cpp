@@ -25,12 +25,18 @@ Status Status::FromErrno(int err, const std::string& context) {
 
 std::string Status::ToString() const {
   switch (code_) {
-    case Code::kOk: return "OK";
-    case Code::kNotFound: return "not found: " + message_;
-    case Code::kPermissionDenied: return "permission denied: " + message_;
-    case Code::kIoError: return "I/O error: " + message_;
-    case Code::kCorrupt: return "corrupt: " + message_;
-    case Code::kInvalid: return "invalid: " + message_;
+    case Code::kOk:
+      return "OK";
+    case Code::kNotFound:
+      return "not found: " + message_;
+    case Code::kPermissionDenied:
+      return "permission denied: " + message_;
+    case Code::kIoError:
+      return "I/O error: " + message_;
+    case Code::kCorrupt:
+      return "corrupt: " + message_;
+    case Code::kInvalid:
+      return "invalid: " + message_;
   }
   return message_;
 }

@@ -1,8 +1,7 @@
 #include "start/change_company.h"
 
-#include <vector>
-
 #include <memory>
+#include <vector>
 
 #include "data/company_files.h"
 #include "data/ledger_account_record.h"

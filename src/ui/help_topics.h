@@ -54,8 +54,7 @@ struct HelpStep {
 // The step of F1 at `prompt`: taken from the prompt when it carries its full step number
 // ("0.0.0  Type your SECURITY PASSWORD"), otherwise from the menu choice and the prompt's own
 // leading step number (empty prompt: the menu entry itself).
-HelpStep HelpStepOf(std::string_view prompt, std::string_view menuGroup,
-                    std::string_view menuItem);
+HelpStep HelpStepOf(std::string_view prompt, std::string_view menuGroup, std::string_view menuItem);
 
 // The topic key of a step: letter groups as 10/20/30, blanks and anything after the first
 // character that is not a digit ignored; 0 when nothing is left.

@@ -38,8 +38,8 @@ int LastTopLine(const HelpViewer& viewer) {
 void DrawFrame(data::Session& s, const HelpViewer& viewer) {
   const uint8_t attr = s.state.Attribute();
   const int inner = Screen::kCols - 2;
-  WriteAt(s, kViewerTop, 1,
-          std::string(1, kTopLeft) + std::string(inner, kHorizontal) + kTopRight, attr);
+  WriteAt(s, kViewerTop, 1, std::string(1, kTopLeft) + std::string(inner, kHorizontal) + kTopRight,
+          attr);
   for (int row = kViewerTop + 1; row < kViewerBottom; ++row)
     WriteAt(s, row, 1, std::string(1, kVertical) + std::string(inner, ' ') + kVertical, attr);
   WriteAt(s, kViewerBottom, 1,
@@ -162,8 +162,7 @@ void OpenHelp(data::Session& s, const std::string& prompt) {
   viewer.ManualMissing = !ReadManual(s, &viewer.manual).ok();
   if (!viewer.ManualMissing) {
     const HelpTopics topics = BuildHelpTopics(viewer.manual);
-    viewer.TopLine =
-        HelpLineFor(topics, HelpStepOf(prompt, s.state.MenuGroup, s.state.MenuItem));
+    viewer.TopLine = HelpLineFor(topics, HelpStepOf(prompt, s.state.MenuGroup, s.state.MenuItem));
     viewer.TopLine = std::clamp(viewer.TopLine, 1, LastTopLine(viewer));
   }
   const bool cursorShown = s.platform.screen.CursorVisible();

@@ -21,7 +21,6 @@ bool CashPosting(const data::Session& s) {
   return s.state.MenuItem == "2" && (group == "2" || group == "3" || group == "6");
 }
 
-
 using platform::Key;
 using platform::KeyCode;
 

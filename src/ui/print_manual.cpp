@@ -156,9 +156,8 @@ void PrintManual(data::Session& s) {
     AskContinue(s, kNotFoundWarning);
     return;
   }
-  const KeyAnswer print =
-      AskKey(s, "1  Print the " + std::to_string(EstimatedManualPages(length)) +
-                    " page INSTRUCTION AND USER MANUAL  [Y/N]");
+  const KeyAnswer print = AskKey(s, "1  Print the " + std::to_string(EstimatedManualPages(length)) +
+                                        " page INSTRUCTION AND USER MANUAL  [Y/N]");
   if (print.key != "Y") return;
   int pageLines = 0;
   if (!PreparePrinter(s, pageLines).Go()) return;

@@ -80,7 +80,8 @@ TEST_F(PlatformKeyTestTmux, ATooSmallTerminalWaitsUntilItIsEnlarged) {
   TmuxServer tmux;
   ASSERT_TRUE(tmux.Start(kSession, Command(), 80, 24));
   std::string screen;
-  ASSERT_TRUE(tmux.WaitForText(kSession, "needs a terminal of at least 80 columns by 25 rows", &screen))
+  ASSERT_TRUE(
+      tmux.WaitForText(kSession, "needs a terminal of at least 80 columns by 25 rows", &screen))
       << screen;
   tmux.Resize(kSession, 80, 25);
   EXPECT_TRUE(tmux.WaitForText(kSession, "KESTREL LEDGER KEY TEST", &screen)) << screen;

@@ -153,7 +153,9 @@ TEST_F(LedgerListSession, PrintedListingRepeatsItsHeadingOnWholeForms) {
     for (size_t n = top + 12; n < top + 30; ++n) {
       if (lines[n].empty()) continue;
       // A memo line never starts a page: it stays with its entry.
-      if (onPage == 0) { EXPECT_NE(lines[n].substr(0, 18), std::string(17, ' ') + "*") << page; }
+      if (onPage == 0) {
+        EXPECT_NE(lines[n].substr(0, 18), std::string(17, ' ') + "*") << page;
+      }
       body.push_back(lines[n]);
       ++onPage;
     }

@@ -137,7 +137,9 @@ struct Company {
       const HeaderRecord h = c.Header(k.header);
       EXPECT_EQ(h.HdrFirstEntry, chain.empty() ? 0 : chain.front());
       EXPECT_EQ(h.HdrLastEntry, chain.empty() ? 0 : chain.back());
-      if (!chain.empty()) { EXPECT_EQ(c.Entry(chain.back()).EntNextEntry, 0); }
+      if (!chain.empty()) {
+        EXPECT_EQ(c.Entry(chain.back()).EntNextEntry, 0);
+      }
       EXPECT_EQ(h.HdrBalance, h.HdrCarriedBalance + cents[k.header]);
       totals[static_cast<int>(k.total)] += h.HdrBalance;
     }
@@ -204,7 +206,9 @@ TEST(MaintenanceChainRepair, APowerLossAtAnyPointOfAPostingIsMended) {
               counted ? (std::vector<int64_t>{2, 4, 6, 8}) : (std::vector<int64_t>{2, 4, 6}));
     EXPECT_EQ(co.c.Header(co.adams).HdrBalance, 1000 + 6025 - (counted ? 750 : 0));
     EXPECT_EQ(co.Chain(co.baker), (std::vector<int64_t>{3, 7}));
-    if (ok) { EXPECT_TRUE(counted); }
+    if (ok) {
+      EXPECT_TRUE(counted);
+    }
     const ChainRepairResult again = Repair(co);
     EXPECT_EQ(again.linksChanged + again.headersChanged, 0);
     EXPECT_FALSE(again.totalsChanged);

@@ -117,7 +117,9 @@ TEST(MaintenanceFileMaintenance, EachQuestionWaitsOnThePromptLine) {
     Company co;
     co.Run(k.keys, k.selection);
     EXPECT_EQ(co.t.RowTrimmed(25).substr(0, std::string(k.question).size()), k.question);
-    if (k.selection == '$') { EXPECT_EQ(co.t.Row(1).substr(69, 2), "27"); }
+    if (k.selection == '$') {
+      EXPECT_EQ(co.t.Row(1).substr(69, 2), "27");
+    }
     for (int row = k.selection == '$' ? 2 : 1; row < 25; ++row)
       EXPECT_EQ(co.t.RowTrimmed(row), "") << row;
   }
@@ -212,7 +214,9 @@ TEST(MaintenanceFileMaintenance, ShorteningTheItemFileKeepsAtLeastTwentyItems) {
     EXPECT_EQ(co.t.State().counts.ItemCount, k.kept);
     data::ItemRecord item;
     ASSERT_TRUE(inventory::ReadItem(co.t.Session(), 24, &item).ok() || k.kept < 24);
-    if (k.kept >= 24) { EXPECT_EQ(item.ItemDescription.substr(0, 6), "WIDGET"); }
+    if (k.kept >= 24) {
+      EXPECT_EQ(item.ItemDescription.substr(0, 6), "WIDGET");
+    }
   }
 }
 

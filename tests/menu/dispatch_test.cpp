@@ -221,7 +221,9 @@ TEST(MenuRoutesTest, EveryRouteNamesAMenuChoiceOnceAndEveryStepCodeOnce) {
     EXPECT_NE(r.run, nullptr) << key;
     Choice c{key.substr(0, 1), key.size() > 2 ? key.substr(2) : ""};
     EXPECT_TRUE(IsValidChoice(c, {}) && (c.group.size() == 1)) << key;
-    if (c.group[0] >= '1' && c.group[0] <= '5') { EXPECT_TRUE(FindEntry(c)) << key; }
+    if (c.group[0] >= '1' && c.group[0] <= '5') {
+      EXPECT_TRUE(FindEntry(c)) << key;
+    }
   }
   std::set<int> codes;
   for (const StepRoute& r : StepRoutes()) {

@@ -143,7 +143,9 @@ TEST(MenuKeysTest, TypedSelectionChoosesWithoutEnter) {
     TypedSelection::Outcome out;
     for (char ch : c.typed) out = typed.Add(ch);
     EXPECT_EQ(out.kind, c.kind) << c.typed;
-    if (c.kind == K::kChosen) { EXPECT_EQ(out.choice, c.choice) << c.typed; }
+    if (c.kind == K::kChosen) {
+      EXPECT_EQ(out.choice, c.choice) << c.typed;
+    }
     EXPECT_EQ(typed.Pending(), c.kind == K::kPending) << c.typed;
   }
 }

@@ -36,8 +36,8 @@ class MenuTmuxTest : public ::testing::Test {
   }
   // The program, with the pane kept open afterwards so that its last words can be read.
   std::string Command(const std::string& args = "") {
-    return "TERM=xterm-256color " + ShellQuote(KESTREL_BINARY) + " --home " + ShellQuote(dir.path()) +
-           (args.empty() ? "" : " " + args) + "; sleep 30";
+    return "TERM=xterm-256color " + ShellQuote(KESTREL_BINARY) + " --home " +
+           ShellQuote(dir.path()) + (args.empty() ? "" : " " + args) + "; sleep 30";
   }
   static std::string Clock(const std::string& screen) {
     std::smatch m;
@@ -83,8 +83,8 @@ TEST_F(MenuTmuxTest, MainMenuChoosesTicksAndQuits) {
     ASSERT_TRUE(tmux.WaitForText("a", "MAIN MENU - Press", &screen)) << screen;
     tmux.Send("a", {"Q"});
   }
-  EXPECT_TRUE(
-      tmux.WaitForText("a", "KESTREL LEDGER ENDED - CAUTION:  MAKE FREQUENT FILE BACKUPS!", &screen))
+  EXPECT_TRUE(tmux.WaitForText("a", "KESTREL LEDGER ENDED - CAUTION:  MAKE FREQUENT FILE BACKUPS!",
+                               &screen))
       << screen;
 }
 

@@ -66,7 +66,9 @@ TEST(MenuSubMenuTest, KeysChooseReturnOrLeave) {
     EXPECT_EQ(r.ended, c.ended) << c.group << ": " << c.keys;
     EXPECT_EQ(r.item, c.item) << c.group << ": " << c.keys;
     EXPECT_EQ(t.Beeps(), c.beeps) << c.group << ": " << c.keys;
-    if (c.ended == E::kProgramExit) { EXPECT_EQ(t.RowTrimmed(1), kEndOfRunMessage); }
+    if (c.ended == E::kProgramExit) {
+      EXPECT_EQ(t.RowTrimmed(1), kEndOfRunMessage);
+    }
   }
 }
 

@@ -115,7 +115,9 @@ TEST(StartRoutingTest, SetUpOrMainMenu) {
     ASSERT_EQ(t.Run([](data::Session& s) { RouteAfterStart(s); }), Ended::kReturned);
     EXPECT_EQ(t.State().StepCode, c.step) << c.name << "/" << c.headers << "/" << c.keyRows;
     EXPECT_EQ(t.State().SystemStarted, c.started);
-    if (!c.started) { EXPECT_EQ(t.State().MenuGroup, "S"); }
+    if (!c.started) {
+      EXPECT_EQ(t.State().MenuGroup, "S");
+    }
   }
 }
 

@@ -13,11 +13,21 @@ using platform::KeyCode;
 
 std::vector<Key> ParseKeys(std::string_view script) {
   static const std::pair<std::string_view, KeyCode> kNames[] = {
-      {"Enter", KeyCode::kEnter},     {"Esc", KeyCode::kEsc},       {"Backspace", KeyCode::kBackspace},
-      {"Tab", KeyCode::kTab},         {"ShiftTab", KeyCode::kShiftTab}, {"Up", KeyCode::kUp},
-      {"Down", KeyCode::kDown},       {"Left", KeyCode::kLeft},     {"Right", KeyCode::kRight},
-      {"Home", KeyCode::kHome},       {"End", KeyCode::kEnd},       {"PgUp", KeyCode::kPgUp},
-      {"PgDn", KeyCode::kPgDn},       {"Ins", KeyCode::kInsert},    {"Del", KeyCode::kDelete},
+      {"Enter", KeyCode::kEnter},
+      {"Esc", KeyCode::kEsc},
+      {"Backspace", KeyCode::kBackspace},
+      {"Tab", KeyCode::kTab},
+      {"ShiftTab", KeyCode::kShiftTab},
+      {"Up", KeyCode::kUp},
+      {"Down", KeyCode::kDown},
+      {"Left", KeyCode::kLeft},
+      {"Right", KeyCode::kRight},
+      {"Home", KeyCode::kHome},
+      {"End", KeyCode::kEnd},
+      {"PgUp", KeyCode::kPgUp},
+      {"PgDn", KeyCode::kPgDn},
+      {"Ins", KeyCode::kInsert},
+      {"Del", KeyCode::kDelete},
   };
   std::vector<Key> keys;
   size_t i = 0;
@@ -29,19 +39,23 @@ std::vector<Key> ParseKeys(std::string_view script) {
     }
     if (c == '"') {
       size_t end = script.find('"', i + 1);
-      if (end == std::string_view::npos) throw std::invalid_argument("unclosed quote in key script");
-      for (size_t k = i + 1; k < end; ++k) keys.push_back(Key::Char(static_cast<uint8_t>(script[k])));
+      if (end == std::string_view::npos)
+        throw std::invalid_argument("unclosed quote in key script");
+      for (size_t k = i + 1; k < end; ++k)
+        keys.push_back(Key::Char(static_cast<uint8_t>(script[k])));
       i = end + 1;
       continue;
     }
     size_t end = script.find_first_of(" \t\n\"", i);
-    std::string_view word = script.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i);
+    std::string_view word =
+        script.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i);
     i = end == std::string_view::npos ? script.size() : end;
     if (word == "Space") {
       keys.push_back(Key::Char(' '));
       continue;
     }
-    if (word.size() >= 2 && word[0] == 'F' && word.find_first_not_of("0123456789", 1) == std::string_view::npos) {
+    if (word.size() >= 2 && word[0] == 'F' &&
+        word.find_first_not_of("0123456789", 1) == std::string_view::npos) {
       int n = std::stoi(std::string(word.substr(1)));
       if (n < 1 || n > 10) throw std::invalid_argument("no such function key");
       keys.push_back(Key::F(n));
@@ -71,7 +85,8 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-TestSession::TestSession(platform::DateTime now) : platform_(dir_.path()), session_(platform_.Get()) {
+TestSession::TestSession(platform::DateTime now)
+    : platform_(dir_.path()), session_(platform_.Get()) {
   platform_.clock.Set(now);
 }
 
@@ -97,17 +112,21 @@ std::string TestSession::RowTrimmed(int r) const {
   return s;
 }
 
-uint8_t TestSession::AttributeAt(int row, int col) const { return platform_.screen.At(row, col).attr; }
+uint8_t TestSession::AttributeAt(int row, int col) const {
+  return platform_.screen.At(row, col).attr;
+}
 
 std::vector<uint8_t> TestSession::FileBytes(const std::string& relativePath) const {
   std::ifstream in(HostPath(relativePath), std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void TestSession::WriteFileBytes(const std::string& relativePath, const std::vector<uint8_t>& bytes) const {
+void TestSession::WriteFileBytes(const std::string& relativePath,
+                                 const std::vector<uint8_t>& bytes) const {
   std::filesystem::create_directories(std::filesystem::path(HostPath(relativePath)).parent_path());
   std::ofstream out(HostPath(relativePath), std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace kestrel::testing

@@ -55,7 +55,9 @@ class TestSession {
   // Bytes of a file in the program directory (host-relative path such as "ACCOUNT.001").
   std::vector<uint8_t> FileBytes(const std::string& relativePath) const;
   void WriteFileBytes(const std::string& relativePath, const std::vector<uint8_t>& bytes) const;
-  std::string HostPath(const std::string& relativePath) const { return dir_.path() + "/" + relativePath; }
+  std::string HostPath(const std::string& relativePath) const {
+    return dir_.path() + "/" + relativePath;
+  }
 
   const std::string& Home() const { return dir_.path(); }
   platform::HeadlessPlatform& Platform() { return platform_; }

@@ -10,9 +10,9 @@ using platform::KeyCode;
 
 TEST(KeyScript, ParsesTextAndKeyNames) {
   std::vector<Key> keys = ParseKeys(R"("2" "a b" Enter F6 F10 Down Space)");
-  std::vector<Key> want = {Key::Char('2'), Key::Char('a'), Key::Char(' '), Key::Char('b'),
-                           Key::Of(KeyCode::kEnter), Key::F(6), Key::F(10),
-                           Key::Of(KeyCode::kDown), Key::Char(' ')};
+  std::vector<Key> want = {Key::Char('2'), Key::Char('a'),           Key::Char(' '),
+                           Key::Char('b'), Key::Of(KeyCode::kEnter), Key::F(6),
+                           Key::F(10),     Key::Of(KeyCode::kDown),  Key::Char(' ')};
   EXPECT_EQ(keys, want);
   EXPECT_THROW(ParseKeys("Bogus"), std::invalid_argument);
   EXPECT_THROW(ParseKeys("F11"), std::invalid_argument);

@@ -37,8 +37,7 @@ TmuxServer::~TmuxServer() { Run({"kill-server"}); }
 
 bool TmuxServer::Installed() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
 
-bool TmuxServer::Start(const std::string& session, const std::string& command, int cols,
-                       int rows) {
+bool TmuxServer::Start(const std::string& session, const std::string& command, int cols, int rows) {
   return Run({"new-session", "-d", "-s", session, "-x", std::to_string(cols), "-y",
               std::to_string(rows), command}) == 0;
 }

@@ -25,8 +25,7 @@ class TmuxServer {
   static bool Installed();
 
   // Starts `command` (a /bin/sh command line) in a new detached session of cols x rows.
-  bool Start(const std::string& session, const std::string& command, int cols = 80,
-             int rows = 25);
+  bool Start(const std::string& session, const std::string& command, int cols = 80, int rows = 25);
   void Send(const std::string& session, const std::vector<std::string>& keys);
   // Types text literally.
   void Type(const std::string& session, const std::string& text);

@@ -1,5 +1,3 @@
-#include "ui/print_manual.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +6,7 @@
 
 #include "help_fixture.h"
 #include "support/harness.h"
+#include "ui/print_manual.h"
 #include "ui/printing.h"
 
 namespace kestrel::ui {
@@ -75,13 +74,13 @@ TEST(ManualPrint, PageBreakRules) {
   } cases[] = {
       {53, text, false, false},
       {54, text, false, true},
-      {54, sentence, false, false},       // a sentence's end stays on its page
+      {54, sentence, false, false},  // a sentence's end stays on its page
       {54, "END OF MANUAL", false, false},
-      {51, text, true, true},             // a paragraph boundary past 50 lines
+      {51, text, true, true},  // a paragraph boundary past 50 lines
       {50, text, true, false},
-      {51, longLine, true, false},        // not a short line
+      {51, longLine, true, false},  // not a short line
       {51, text, false, false},
-      {59, sentence, false, true},        // never into the footer
+      {59, sentence, false, true},  // never into the footer
   };
   for (const Case& c : cases)
     EXPECT_EQ(StartsNewPage(c.onPage, c.line, c.previousBlank), c.breaks)

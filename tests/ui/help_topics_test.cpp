@@ -92,18 +92,17 @@ TEST(HelpTopicsFallback, NearestExplanation) {
     const char* step;
     int line;
   } cases[] = {
-      {"3", "1", "4", 13},   // payables use the receivables' text
-      {"6", "1", "4", 13},   // so do employees
-      {"3", "1", "7", 14},   // unless they have their own
-      {"2", "2", "4", 13},   // 2.2 is explained under 2.1
-      {"2", "1", "9", 13},   // the nearest lower step
-      {"2", "1", "3", 12},
-      {"2", "1", "1", 11},   // no lower step: the function
-      {"4", "4", "2", 15},   // 4.x under 4.1
-      {"2", "5", "1", 11},   // 2.5.1 -> 2.1.1 -> 2.1
-      {"1", "1", "9", 17},   // 1.1.9 -> nearest lower step 1.1.3
-      {"1", "2", "2", 7},    // nothing for 1.2 nor group 1: the beginning
-      {"9", "5", "3", 16},   // the group
+      {"3", "1", "4", 13},                       // payables use the receivables' text
+      {"6", "1", "4", 13},                       // so do employees
+      {"3", "1", "7", 14},                       // unless they have their own
+      {"2", "2", "4", 13},                       // 2.2 is explained under 2.1
+      {"2", "1", "9", 13},                       // the nearest lower step
+      {"2", "1", "3", 12}, {"2", "1", "1", 11},  // no lower step: the function
+      {"4", "4", "2", 15},                       // 4.x under 4.1
+      {"2", "5", "1", 11},                       // 2.5.1 -> 2.1.1 -> 2.1
+      {"1", "1", "9", 17},                       // 1.1.9 -> nearest lower step 1.1.3
+      {"1", "2", "2", 7},                        // nothing for 1.2 nor group 1: the beginning
+      {"9", "5", "3", 16},                       // the group
       {"7", "1", "1", 7},
   };
   for (const Case& c : cases)

@@ -26,7 +26,6 @@ void PlainCompany(data::RunState& st) {
   st.profile[9] = "11";
 }
 
-
 TEST(PrintForm, LengthIsSixLinesPerInch) {
   struct Case {
     const char* paper;

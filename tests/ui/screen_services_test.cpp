@@ -27,10 +27,19 @@ TEST(PromptColours, GroupPairsWithAColourMonitor) {
     ColourPair want;
   };
   const Case cases[] = {
-      {1, {1, 2}}, {2, {3, 4}},  {3, {5, 6}},  {4, {9, 1}}, {5, {15, 7}},
-      {6, {0, 3}}, {7, {1, 2}},  {8, {3, 4}},  {9, {5, 6}},  // the sub-menu groups borrow groups
-                                                             // 1-3
-      {0, {7, 0}}, {10, {7, 0}}, {-1, {7, 0}},
+      {1, {1, 2}},
+      {2, {3, 4}},
+      {3, {5, 6}},
+      {4, {9, 1}},
+      {5, {15, 7}},
+      {6, {0, 3}},
+      {7, {1, 2}},
+      {8, {3, 4}},
+      {9, {5, 6}},  // the sub-menu groups borrow groups
+                    // 1-3
+      {0, {7, 0}},
+      {10, {7, 0}},
+      {-1, {7, 0}},
   };
   for (const Case& c : cases) EXPECT_EQ(GroupColours(p, c.group), c.want) << "group " << c.group;
   EXPECT_EQ(GroupColours(p, "4"), (ColourPair{9, 1}));
