@@ -126,7 +126,6 @@ class Posting {
   void Put(int row, int col, const std::string& text) { ui::WriteAt(s_, row, col, text, Attr()); }
 
   void DrawScreen();
-  void DrawHeads();
   void ShowCheckNumber();
   void ClearEntryRows();
   void HandOver(int dialogueStep);
@@ -162,21 +161,8 @@ class Posting {
 
 void Posting::DrawScreen() {
   s_.platform.screen.Clear(Attr());
-  Put(kTitleRow, 1, text_.title);
-  std::string account = "ACCOUNT:  " + account_.code;
-  Put(kAccountRow, 36 - static_cast<int>(account.size()) / 2, account);
-  DrawHeads();
+  ShowLedgerHeading(s_, account_, text_.title);
   ShowLedgerBalance(s_, account_);
-}
-
-void Posting::DrawHeads() {
-  s_.platform.screen.ClearRows(kHeadRow, kHeadRow, Attr());
-  if (account_.IsChecking()) Put(kHeadRow, 2, "CHECK");
-  Put(kHeadRow, 11, "DATE");
-  Put(kHeadRow, 19, "PAYEE/DESCRIPTION/*MEMO");
-  Put(kHeadRow, 50, "ACC");
-  Put(kHeadRow, 55, "REFERENCE  ");
-  Put(kHeadRow, 72, "AMOUNT");
 }
 
 void Posting::ShowCheckNumber() {
@@ -246,7 +232,8 @@ Posting::Step Posting::AskCheck() {
     } else {
       ui::KeyAnswer answer = AskCheckingAccount(s_, account_);
       if (answer.EscPressed || answer.PreviousStepRequested) return Step::kDone;
-      DrawHeads();
+      // No longer a checking account: the heading loses its CHECK column.
+      ShowLedgerHeading(s_, account_, text_.title);
     }
   }
   ShowCheckNumber();
