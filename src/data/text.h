@@ -1,0 +1,29 @@
+// Small text helpers shared by every layer: trimming blanks and fitting a text to a field
+// width. Fields in this system are blank-padded, so "blank" here means the space character only.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kestrel::data {
+
+// Without leading and trailing blanks; all blanks gives "".
+std::string Trim(std::string_view text);
+// Without trailing blanks.
+std::string TrimRight(std::string_view text);
+// Without leading blanks.
+std::string TrimLeft(std::string_view text);
+
+// Blank-padded on the right to `width`; a longer text is cut to its first `width` characters.
+std::string Padded(std::string_view text, size_t width);
+// Blank-padded on the left to `width`; a longer text is cut to its first `width` characters.
+std::string RightAligned(std::string_view text, size_t width);
+// Blank-padded on the left to `width`; a longer text keeps its last `width` characters (for
+// numbers, whose low digits matter most).
+std::string RightAlignedTail(std::string_view text, size_t width);
+
+// Upper-cased in ASCII; other characters unchanged.
+std::string Upper(std::string_view text);
+
+}  // namespace kestrel::data

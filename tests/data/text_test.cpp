@@ -1,0 +1,46 @@
+#include "data/text.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrel::data {
+namespace {
+
+TEST(TextTest, TrimmingBlanks) {
+  struct Case {
+    const char* text;
+    const char* trim;
+    const char* right;
+    const char* left;
+  };
+  const Case cases[] = {
+      {"", "", "", ""},
+      {"    ", "", "", ""},
+      {"  a b  ", "a b", "  a b", "a b  "},
+      {"abc", "abc", "abc", "abc"},
+      {"\tx ", "\tx", "\tx", "\tx "},  // only the blank counts
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Trim(c.text), c.trim) << '"' << c.text << '"';
+    EXPECT_EQ(TrimRight(c.text), c.right) << '"' << c.text << '"';
+    EXPECT_EQ(TrimLeft(c.text), c.left) << '"' << c.text << '"';
+  }
+}
+
+TEST(TextTest, FittingToAWidth) {
+  EXPECT_EQ(Padded("ab", 4), "ab  ");
+  EXPECT_EQ(Padded("", 3), "   ");
+  EXPECT_EQ(Padded("abcdef", 3), "abc");
+  EXPECT_EQ(Padded("abc", 0), "");
+  EXPECT_EQ(RightAligned("ab", 4), "  ab");
+  EXPECT_EQ(RightAligned("abcdef", 3), "abc");
+  EXPECT_EQ(RightAlignedTail("ab", 4), "  ab");
+  EXPECT_EQ(RightAlignedTail("123456", 3), "456");
+  EXPECT_EQ(RightAlignedTail("", 2), "  ");
+}
+
+TEST(TextTest, UpperCaseLeavesOtherCharacters) {
+  EXPECT_EQ(Upper("abc-Xyz 1\x82"), "ABC-XYZ 1\x82");
+}
+
+}  // namespace
+}  // namespace kestrel::data
