@@ -67,10 +67,6 @@ void PrintedHeading(data::Session& s, ui::ReportWriter& w) {
 
 }  // namespace
 
-double TotalOnHand(const data::ItemRecord& item) {
-  return item.ItemUnitsNewest + item.ItemUnitsIntermediate + item.ItemUnitsOldest;
-}
-
 bool HasInventoryControl(const data::Session& s) { return s.state.profile[17] == "Y"; }
 
 bool ListsItem(const data::Session& s, const data::ItemRecord& item, ListOption option) {

@@ -13,6 +13,7 @@
 
 #include "data/item_record.h"
 #include "data/session.h"
+#include "inventory/cost_layers.h"
 #include "ui/line_editor.h"
 #include "ui/printing.h"
 #include "ui/report_writer.h"
@@ -33,9 +34,6 @@ enum class ListOption {
 
 // The first item that option [3] lists: the reserved descriptions from "Regular payment" on.
 inline constexpr int64_t kReservedListStart = 11;
-
-// Units on hand over the three cost layers.
-double TotalOnHand(const data::ItemRecord& item);
 
 // True when the company keeps inventory (element 17 "Y"): items then carry units on hand.
 bool HasInventoryControl(const data::Session& s);
