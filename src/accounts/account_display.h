@@ -1,64 +1,12 @@
 // The account display (menu 2.4, 3.4, 6.4): the header screen and, on request, the account's
-// entries with a prior balance and the balance due — on the screen, or on paper through the
-// account form (account_form.h). The entry lines here are also what the printed forms and the
-// undo of a posting show.
-//
-// Screen and paper share one line layout:
-//   col  1  date (MM-DD-YY, or DD-MM-YY for international dates)
-//   col 11  description (item name, or the free text of ADEMESS with its continuation lines)
-//   col 42  a charge ("$$######,,.##")          col 53  a credit (its absolute value, "cr")
-//   col 65  the balance due
+// entries with a prior balance and the balance due (account_entries.h) — on the screen, or on
+// paper through the account form (account_form.h).
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <vector>
-
-#include "accounts/account_balance.h"
-#include "accounts/account_file.h"
-#include "data/entry_record.h"
+#include "accounts/account_entries.h"
 #include "data/session.h"
 
 namespace kestrel::accounts {
-
-// The entry's description: the item's name (pricelist) for an item above 0, else the text of
-// the ADEMESS record named by the entry's number field; cut before its first double blank (at
-// 30 characters without one); then " number" (item 10) or "-check" and the check or invoice
-// number when the entry has one.
-std::string EntryDescription(data::Session& s, const data::EntryRecord& entry);
-
-// ShowEntryLine: the lines of one entry: the date and description, one more line per
-// continuation of a free-text description, and the amount on the last of them.
-std::vector<std::string> ShowEntryLine(data::Session& s, const data::EntryRecord& entry);
-
-// "Prior balance" with the amount in the charges or credits column; nothing for 0.
-std::optional<std::string> PriorBalanceLine(int64_t cents);
-// "Balance due" and the balance, or "Balance" and its absolute value with "cr" when negative.
-std::string BalanceDueLine(int64_t cents);
-
-// The column heads of the entry lines on the screen (row 13).
-std::string EntryHeadsLine();
-
-// Which entries a display shows.
-enum class EntrySelection {
-  kOpen,     // since the balance was last zero; else the unbilled entries after the billed balance
-  kAll,      // every entry after the carried-forward balance
-  kLast,     // the carried-forward balance and the last entry
-  kUnbilled  // bills: the entries not billed yet after the billed balance
-};
-
-struct EntryRange {
-  int64_t first = 0;         // the first entry shown; 0 = none
-  bool onlyOne = false;      // the last entry alone
-  int64_t priorBalance = 0;  // cents
-};
-EntryRange RangeOf(const data::HeaderRecord& header, const BalanceWalk& walk,
-                   EntrySelection selection);
-
-// The account prompt of the display and the bills ("0  Enter ACCOUNT NAME/NUMBER  F6=LB",
-// offering the account chosen last), then the account loaded. False for Esc or F10.
-bool ChooseAccount(data::Session& s, Account* account);
 
 // ShowAccount: menu x.4.
 void ShowAccount(data::Session& s);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "accounts/account_balance.h"
-#include "accounts/account_display.h"
+#include "accounts/account_entries.h"
 #include "accounts/account_header_fields.h"
 #include "accounts/account_header_screen.h"
 #include "accounts/account_names.h"

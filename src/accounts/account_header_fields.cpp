@@ -3,16 +3,15 @@
 #include <cstdlib>
 
 #include "data/codec.h"
+#include "data/text.h"
 
 namespace kestrel::accounts {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 bool AllDigits(std::string_view text) {
   if (text.empty()) return false;
   for (char c : text)
-    if (!IsDigit(c)) return false;
+    if (!data::IsDigit(c)) return false;
   return true;
 }
 
@@ -24,19 +23,14 @@ std::string TwoDigits(int64_t value) {
   return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10);
 }
 
-std::string RightInTen(std::string_view text) {
-  std::string t(text.substr(0, 10));
-  return std::string(10 - t.size(), ' ') + t;
-}
-
 }  // namespace
 
 std::string TelephoneDigits(const data::HeaderRecord& header) {
-  return RightInTen(header.HdrTelephone);
+  return data::RightAligned(header.HdrTelephone, 10);
 }
 
 std::optional<std::string> TelephoneAnswer(std::string_view stored, std::string_view typed) {
-  const std::string old = RightInTen(stored);
+  const std::string old = data::RightAligned(stored, 10);
   std::string t(typed);
   if (t == "0") return std::string(10, ' ');
   switch (t.size()) {
@@ -58,7 +52,7 @@ std::optional<std::string> TelephoneAnswer(std::string_view stored, std::string_
 }
 
 std::string TelephoneShown(std::string_view stored) {
-  const std::string t = RightInTen(stored);
+  const std::string t = data::RightAligned(stored, 10);
   if (t.find_first_not_of(' ') == std::string::npos) return std::string(12, ' ');
   std::string local = t.substr(3, 3) + "-" + t.substr(6, 4);
   if (t.substr(0, 3) == "   ") return "    " + local;
@@ -88,7 +82,7 @@ std::optional<std::string> IntervalCodeAnswer(std::string_view typed) {
 int IntervalNumberOf(std::string_view code) {
   if (code.empty() || code[0] == ' ') return 1;
   char c = code[0];
-  if (IsDigit(c)) return c - '0';
+  if (data::IsDigit(c)) return c - '0';
   if (c == 'B') return 12;
   if (c == 'C') return 14;
   if (c == 'D') return 20;
@@ -122,7 +116,7 @@ std::string NextDateText(const data::HeaderRecord& header) {
 
 std::optional<std::string> IdCodeAnswer(std::string_view typed) {
   if (typed == "0") return std::string();
-  if (typed.empty() || typed.size() > 6 || !IsDigit(typed[0])) return std::nullopt;
+  if (typed.empty() || typed.size() > 6 || !data::IsDigit(typed[0])) return std::nullopt;
   return std::string(typed);
 }
 
@@ -152,7 +146,7 @@ std::optional<double> PlainNumberAnswer(std::string_view typed) {
   if (i < typed.size() && (typed[i] == '-' || typed[i] == '+')) ++i;
   bool digits = false, point = false;
   for (; i < typed.size(); ++i) {
-    if (IsDigit(typed[i])) {
+    if (data::IsDigit(typed[i])) {
       digits = true;
     } else if (typed[i] == '.' && !point) {
       point = true;

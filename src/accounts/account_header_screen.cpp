@@ -7,22 +7,13 @@
 #include "accounts/account_header_fields.h"
 #include "accounts/account_names.h"
 #include "data/money.h"
+#include "data/text.h"
 #include "ui/dates.h"
 #include "ui/picture.h"
 #include "ui/screen_services.h"
 
 namespace kestrel::accounts {
 namespace {
-
-std::string Fit(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
-std::string RightIn(std::string text, size_t width) {
-  if (text.size() > width) text.resize(width);
-  return std::string(width - text.size(), ' ') + text;
-}
 
 const char* RateLabel(AccountKind kind, const data::HeaderRecord& header) {
   if (kind == AccountKind::kEmployee) return "Hourly";
@@ -39,15 +30,15 @@ std::string PartText(const data::Session& s, const Account& a, AccountKind kind,
     case HeaderPart::kIdCode:
       return PaddedIdCode(a.lookup.LkpAccountId);
     case HeaderPart::kRecordNumber:
-      return Fit("-" + std::to_string(a.headerRecord), width);
+      return data::Padded("-" + std::to_string(a.headerRecord), width);
     case HeaderPart::kName:
-      return Fit(TypedNameOf(a.lookup), width);
+      return data::Padded(TypedNameOf(a.lookup), width);
     case HeaderPart::kAddress1:
-      return Fit(h.HdrAddress1, width);
+      return data::Padded(h.HdrAddress1, width);
     case HeaderPart::kAddress2:
-      return Fit(h.HdrAddress2, width);
+      return data::Padded(h.HdrAddress2, width);
     case HeaderPart::kAddress3:
-      return Fit(a.address3, width);
+      return data::Padded(a.address3, width);
     case HeaderPart::kTelephone:
       return TelephoneShown(h.HdrTelephone);
     case HeaderPart::kNextDate:
@@ -65,9 +56,9 @@ std::string PartText(const data::Session& s, const Account& a, AccountKind kind,
     case HeaderPart::kLedgerOrEmployee:
       if (h.HdrLedgerCode == kNoLedgerCode)
         return ui::FormatPicture("#####", static_cast<double>(h.HdrEmployeeRecord));
-      return "  " + RightIn(h.HdrLedgerCode, 3);
+      return "  " + data::RightAligned(h.HdrLedgerCode, 3);
     case HeaderPart::kPriceLevel:
-      return Fit(h.HdrPriceLevel, width);
+      return data::Padded(h.HdrPriceLevel, width);
     case HeaderPart::kBalance:
       return ui::FormatPicture("$$######,,.##", data::DollarsOf(std::llabs(h.HdrBalance))) +
              (h.HdrBalance < 0 ? "CR" : "  ");
@@ -76,14 +67,14 @@ std::string PartText(const data::Session& s, const Account& a, AccountKind kind,
     case HeaderPart::kUnbilledTime:
       return ui::FormatPicture(receivable ? "$$######,,.##" : "########,,.##", h.HdrUnbilledTime);
     case HeaderPart::kTaxpayerId:
-      return Fit(h.HdrTaxpayerId, width);
+      return data::Padded(h.HdrTaxpayerId, width);
     case HeaderPart::kInterest:
-      return Fit(h.HdrChargeInterest, width);
+      return data::Padded(h.HdrChargeInterest, width);
     case HeaderPart::kPercent:
       return employee ? ui::FormatPicture("$$###.##", h.HdrRatePercent)
                       : ui::FormatPicture("#####.#%", h.HdrRatePercent);
     case HeaderPart::kRemarks:
-      return Fit(a.remarks, width);
+      return data::Padded(a.remarks, width);
   }
   return std::string(width, ' ');
 }

@@ -3,20 +3,10 @@
 #include <algorithm>
 
 #include "data/codec.h"
+#include "data/text.h"
 
 namespace kestrel::accounts {
 namespace {
-
-std::string TrimRight(std::string_view text) {
-  size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
-}
-
-std::string Padded(std::string_view text, size_t width) {
-  std::string out(text);
-  if (out.size() < width) out.resize(width, ' ');
-  return out;
-}
 
 int Compare(std::string_view a, std::string_view b) {
   size_t n = std::min(a.size(), b.size());
@@ -34,29 +24,29 @@ std::optional<IndexName> IndexNameOf(std::string_view typed) {
   std::string text(typed);
   if (text.empty() || text == "0") return std::nullopt;
   if (text.front() == '*') text.erase(0, 1);
-  if (TrimRight(text).empty()) return std::nullopt;
+  if (data::TrimRight(text).empty()) return std::nullopt;
 
   IndexName result;
   size_t star = text.find('*');
   if (star == std::string::npos) {
-    result.name = TrimRight(text);
+    result.name = data::TrimRight(text);
   } else {
     result.name = text.substr(star + 1) + ", " + text.substr(0, star);
     result.split = static_cast<int>(star) + 1;
   }
-  if (TrimRight(result.name).size() > static_cast<size_t>(data::kLookupNameWidth))
+  if (data::TrimRight(result.name).size() > static_cast<size_t>(data::kLookupNameWidth))
     return std::nullopt;
 
   // A name must begin with a letter: a digit, a blank or punctuation in front would sort it
   // among the sentinels and out of reach of the search by typed letters.
-  const std::string padded = Padded(result.name, data::kLookupNameWidth);
+  const std::string padded = data::Padded(result.name, data::kLookupNameWidth);
   if (Compare(padded.substr(0, 2), "A ") < 0) return std::nullopt;
   if (Compare(padded, std::string(data::kLookupNameWidth, 'z')) > 0) return std::nullopt;
   return result;
 }
 
 std::string TypedNameOf(std::string_view indexName, int split) {
-  const std::string trimmed = TrimRight(indexName);
+  const std::string trimmed = data::TrimRight(indexName);
   const int length = static_cast<int>(trimmed.size());
   if (split <= 0) return trimmed;
 
@@ -64,7 +54,7 @@ std::string TypedNameOf(std::string_view indexName, int split) {
   // are lost among the blanks that fill the field. The separator ", " tells where the form
   // really ended, so the rebuilt name keeps every letter of both parts.
   const int width = std::max<int>(data::kLookupNameWidth, length);
-  const std::string padded = Padded(trimmed, static_cast<size_t>(width) + 2);
+  const std::string padded = data::Padded(trimmed, static_cast<size_t>(width) + 2);
   for (int full = std::max(length, split + 1); full <= width; ++full) {
     int comma = full - split - 1;
     if (padded[comma] == ',' && padded[comma + 1] == ' ')
@@ -101,7 +91,7 @@ std::string PaddedIdCode(std::string_view idCode) {
   std::string id(idCode);
   id.erase(0,
            id.find_first_not_of(' ') == std::string::npos ? id.size() : id.find_first_not_of(' '));
-  id = TrimRight(id);
+  id = data::TrimRight(id);
   if (id.size() > 6) id.resize(6);
   return std::string(6 - id.size(), ' ') + id;
 }

@@ -9,6 +9,7 @@
 #include "data/codec.h"
 #include "data/item_record.h"
 #include "data/money.h"
+#include "data/text.h"
 #include "inventory/item_file.h"
 #include "inventory/item_line.h"
 #include "ui/colours.h"
@@ -24,9 +25,6 @@ using platform::KeyCode;
 namespace {
 
 constexpr char kLeftArrow = 27, kRightArrow = 26;
-
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // A price as the item file holds it (single precision) turned back into the decimal amount it
 // was typed as, so that 12.34 posts as 12.34 and not as 12.3400001525879.
@@ -60,7 +58,7 @@ void PostingDialogue::ShowAmount(uint8_t attr) {
 }
 
 bool PostingDialogue::TakeTypedAmount(const std::string& text, const std::string& typed) {
-  if (typed.empty() || IsLetter(typed[0])) return false;
+  if (typed.empty() || data::IsLetter(typed[0])) return false;
   const double amount = data::ParseNumber(text);
   if (draft_.item == 0 && amount == 0 && typed != "0") return false;
   if (HasMoreThanTwoDecimals(text)) return false;
@@ -120,8 +118,8 @@ PostingDialogue::Amount PostingDialogue::AskPricedAmount() {
     if (answer.EscPressed) return Amount::kMenu;
     if (answer.PreviousStepRequested) return Amount::kBack;
     const std::string& typed = answer.typed;
-    if (!typed.empty() && IsLetter(typed[0])) {
-      const char letter = Upper(typed[0]);
+    if (!typed.empty() && data::IsLetter(typed[0])) {
+      const char letter = data::Upper(typed[0]);
       if (typed.size() == 1 && letter == 'T') return Amount::kTime;
       if (typed.size() != 1 || letter < 'A' || letter > 'D') {
         s_.platform.screen.Beep();
@@ -174,7 +172,7 @@ PostingDialogue::Amount PostingDialogue::AskChargeAmount() {
     if (answer.EscPressed) return Amount::kMenu;
     if (answer.PreviousStepRequested) return Amount::kBack;
     const std::string& typed = answer.typed;
-    if (typed.size() == 1 && Upper(typed[0]) == 'T') return Amount::kTime;
+    if (typed.size() == 1 && data::Upper(typed[0]) == 'T') return Amount::kTime;
     if (TakeTypedAmount(answer.text, typed)) return Amount::kTaken;
     s_.platform.screen.Beep();
   }

@@ -6,6 +6,7 @@
 #include "accounts/posting_records.h"
 #include "accounts/posting_steps.h"
 #include "data/record_codec.h"
+#include "data/text.h"
 #include "inventory/item_file.h"
 #include "ledger/ledger_open.h"
 #include "ui/line_editor.h"
@@ -13,12 +14,6 @@
 namespace kestrel::accounts {
 
 namespace {
-
-std::string Trim(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 constexpr int kPayeeWidth = 30;
 
@@ -60,7 +55,7 @@ ledger::LedgerEntry AutopostedLedgerEntry(const AutopostSource& source,
 }
 
 void PostingDialogue::Autopost(int64_t entryRecord) {
-  const std::string profileCode = Trim(s_.state.profile[AutopostElement(function_.kind)]);
+  const std::string profileCode = data::Trim(s_.state.profile[AutopostElement(function_.kind)]);
   if (profileCode.empty() || !AutopostsItem(function_.kind, draft_.item)) return;
 
   std::string question = "0.0.16  Post transaction to General Ledger account?  [Y/N]";
@@ -91,8 +86,8 @@ void PostingDialogue::Autopost(int64_t entryRecord) {
           step = Step::kQuestion;
           break;
         }
-        std::string code = Trim(answer.text);
-        if (code.empty() && answer.ListChoice) code = Trim(answer.ListChoiceText);
+        std::string code = data::Trim(answer.text);
+        if (code.empty() && answer.ListChoice) code = data::Trim(answer.ListChoiceText);
         if (code.empty()) code = profileCode;
         switch (ledger::OpenLedgerAccount(s_, code, ledger::LedgerCaller::kAutoposting,
                                           &ledgerAccount)) {

@@ -6,6 +6,7 @@
 #include "accounts/posting_steps.h"
 #include "data/codec.h"
 #include "data/item_record.h"
+#include "data/text.h"
 #include "inventory/item_file.h"
 #include "inventory/item_line.h"
 #include "ui/line_editor.h"
@@ -24,11 +25,6 @@ constexpr int kRemarksCol = 48;
 constexpr int kDescriptionCol = 11;
 
 constexpr char kRight = 26, kUp = 24, kLeft = 27, kDown = 25;
-
-std::string Padded(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
 
 }  // namespace
 
@@ -220,7 +216,8 @@ PostingDialogue::Next PostingDialogue::TakeItem(int64_t item) {
     name = record.ItemDescription;
   }
   // Items 2 and 10 keep their trailing blanks.
-  if (item == kDisbursementItem || item == kInvoiceItem) name = Padded(name, kDescriptionWidth);
+  if (item == kDisbursementItem || item == kInvoiceItem)
+    name = data::Padded(name, kDescriptionWidth);
   draft_.item = item;
   draft_.description = name;
   ui::WriteAt(s_, kEntryRow, kDescriptionCol, name, s_.state.Attribute());

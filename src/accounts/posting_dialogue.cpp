@@ -6,6 +6,7 @@
 #include "accounts/posting_records.h"
 #include "accounts/posting_steps.h"
 #include "data/item_record.h"
+#include "data/text.h"
 #include "inventory/item_file.h"
 #include "ledger/chart_dialogs.h"
 #include "ledger/ledger_open.h"
@@ -23,12 +24,6 @@ using platform::KeyCode;
 using platform::Status;
 
 namespace {
-
-std::string Trim(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // Check and invoice numbers go into a 4-byte floating-point field, which holds every whole
 // number up to this one exactly.
@@ -103,7 +98,7 @@ AccountChoice ChoosePostingAccount(data::Session& s, AccountKind kind, int handO
       continue;
     }
     RequireOk(st, "read the account");
-    const std::string kindChar = Trim(account->lookup.LkpKind);
+    const std::string kindChar = data::Trim(account->lookup.LkpKind);
     if (kindChar.empty()) {
       s.platform.screen.Beep();
       WaitForReturn(s, " No account on file for " +
@@ -176,7 +171,7 @@ PostingDialogue::Next PostingDialogue::AskAccount(int64_t handedBack) {
   }
   draft_ = PostingDraft{};
   draft_.headerRecord = account_.headerRecord;
-  draft_.accountId = Trim(account_.lookup.LkpAccountId);
+  draft_.accountId = data::Trim(account_.lookup.LkpAccountId);
   std::string heading = std::string(1, function_.menuDigit) + "." + function_.itemDigit +
                         " - Posting " + function_.journalWord + " journal entry:";
   ui::WriteAt(s_, kHeadingRow, 1, heading, s_.state.Attribute());

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "accounts/account_display.h"
+#include "accounts/account_entries.h"
 #include "accounts/account_names.h"
 #include "accounts/posting_steps.h"
 #include "accounts/undo_entry.h"

@@ -12,6 +12,7 @@
 #include "data/lookup_record.h"
 #include "data/money.h"
 #include "data/record_codec.h"
+#include "data/text.h"
 #include "data/text_records.h"
 #include "ui/dates.h"
 #include "ui/name_index.h"
@@ -59,17 +60,6 @@ std::string ReportTitle(AccountKind kind) {
          "ABLE AGING REPORT";
 }
 
-std::string TrimRight(std::string text) {
-  const size_t end = text.find_last_not_of(' ');
-  text.erase(end == std::string::npos ? 0 : end + 1);
-  return text;
-}
-
-std::string Fixed(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
 // The balance and the four buckets from the layout's amount column on.
 ui::PrintRow& AddAmounts(ui::PrintRow& row, const Layout& layout, int64_t balance,
                          const std::array<int64_t, kAgingBuckets>& buckets) {
@@ -83,7 +73,8 @@ ui::PrintRow& AddAmounts(ui::PrintRow& row, const Layout& layout, int64_t balanc
 void PrintHeading(data::Session& s, AccountKind kind, const Layout& layout, ui::ReportWriter& w) {
   const data::Profile& p = s.state.profile;
   if (layout.wide) {
-    for (int line = 0; line <= 4; ++line) w.Line(ui::PrintRow().CentredOn(67, TrimRight(p[line])));
+    for (int line = 0; line <= 4; ++line)
+      w.Line(ui::PrintRow().CentredOn(67, data::TrimRight(p[line])));
   } else {
     w.CompanyHeading();
   }
@@ -93,7 +84,7 @@ void PrintHeading(data::Session& s, AccountKind kind, const Layout& layout, ui::
              .At(layout.pageColumn, "PAGE " + std::to_string(w.Page())));
   w.Blank();
   const std::string today =
-      layout.wide ? ui::ToOperatorFormat(p, data::TodayDate(p)) : Fixed(p[kTodayLine], 10);
+      layout.wide ? ui::ToOperatorFormat(p, data::TodayDate(p)) : data::Padded(p[kTodayLine], 10);
   w.Line(ui::PrintRow().At(layout.dateColumn, "DATE " + today));
   w.Blank();
   if (layout.wide) {
@@ -122,7 +113,7 @@ void PrintHeading(data::Session& s, AccountKind kind, const Layout& layout, ui::
 std::vector<std::string> AccountLines(data::Session& s, const Layout& layout,
                                       const data::LookupRecord& lookup, int64_t headerRecord,
                                       const data::HeaderRecord& header, const AgedAccount& aged) {
-  const std::string name = Fixed(lookup.LkpName, kNameWidth);
+  const std::string name = data::Padded(lookup.LkpName, kNameWidth);
   const std::string number = accounts::AccountNumberText(lookup.LkpAccountId, headerRecord);
   const std::string phone = accounts::TelephoneShown(header.HdrTelephone);
   const bool hasPhone = phone.find_first_not_of(' ') != std::string::npos;

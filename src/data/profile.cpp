@@ -5,18 +5,13 @@
 
 #include "data/bottom_line.h"
 #include "data/company_files.h"
+#include "data/text.h"
 
 namespace kestrel::data {
 
 using platform::Status;
 
 namespace {
-
-std::string Trimmed(const std::string& s) {
-  size_t first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 bool Quoted(const std::string& line) {
   return line.size() > 1 && line.front() == '"' && line.back() == '"';
@@ -101,7 +96,7 @@ Status LoadProfile(Session& session) {
   s = files.WriteLines(name, LinesOf(profile));
   if (!s.ok()) return s;
 
-  profile[0] = Trimmed(profile[27]);
+  profile[0] = Trim(profile[27]);
   profile[76] = TodayElement(session.platform.clock.Now(), profile[75]);
   static const char* const kTaxNames[] = {"NATIONAL", "STATE", "COUNTY", "LOCAL"};
   for (int k = 1; k <= 4; ++k) {

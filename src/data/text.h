@@ -8,6 +8,9 @@
 
 namespace kestrel::data {
 
+// True when the text holds nothing but blanks (or nothing at all).
+bool IsBlank(std::string_view text);
+
 // Without leading and trailing blanks; all blanks gives "".
 std::string Trim(std::string_view text);
 // Without trailing blanks.
@@ -25,5 +28,11 @@ std::string RightAlignedTail(std::string_view text, size_t width);
 
 // Upper-cased in ASCII; other characters unchanged.
 std::string Upper(std::string_view text);
+char Upper(char c);
+
+// The ASCII digits 0-9.
+bool IsDigit(char c);
+// The ASCII letters A-Z and a-z.
+bool IsLetter(char c);
 
 }  // namespace kestrel::data

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/codec.h"
+#include "data/text.h"
 #include "inventory/allocate_items.h"
 #include "inventory/item_file.h"
 #include "inventory/item_line.h"
@@ -21,10 +22,6 @@ using platform::KeyCode;
 constexpr int kLastItemRow = 22;
 // The browse step clears this much of the row below the item line, where a remarks row stood.
 constexpr int kClearedRemarksWidth = 71;
-
-bool IsBlank(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
-}
 
 std::string ItemPrompt(const data::Session& s, int64_t current) {
   return "1  Enter ITEM NUMBER   F6=LB  [20-" + std::to_string(s.state.counts.ItemCount + 1) +
@@ -148,7 +145,7 @@ void SaveViewItem(data::Session& s, ItemView& view) {
     DrawItemScreen(s, view);
     view.pendingAdvance = 0;
   } else if (view.advanceAfterSave) {
-    view.pendingAdvance = HasRemarksRecord(s, view.item) && !IsBlank(view.remarks) ? 2 : 1;
+    view.pendingAdvance = HasRemarksRecord(s, view.item) && !data::IsBlank(view.remarks) ? 2 : 1;
   } else {
     view.pendingAdvance = 0;
   }

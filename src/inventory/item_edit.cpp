@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/codec.h"
+#include "data/text.h"
 #include "inventory/item_file.h"
 #include "inventory/item_line.h"
 #include "ui/colours.h"
@@ -21,11 +22,6 @@ constexpr int kRemarksRowWidth = 71;  // what the browse step clears below an it
 enum class Step { kNext, kBack, kSave };
 
 enum Field { kDescription, kPriceA, kPriceD = kPriceA + 3, kRemarks };
-
-std::string Fit(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
 
 std::string Cut(std::string text, size_t width) {
   if (text.size() > width) text.resize(width);
@@ -61,8 +57,8 @@ Step AskDescription(data::Session& s, ItemView& view) {
   } else if (!answer.text.empty()) {
     view.item.ItemDescription = Cut(answer.text, kDescriptionWidth);
   }
-  ui::WriteAt(s, view.row, kDescriptionColumn, Fit(view.item.ItemDescription, kDescriptionWidth),
-              s.state.Attribute());
+  ui::WriteAt(s, view.row, kDescriptionColumn,
+              data::Padded(view.item.ItemDescription, kDescriptionWidth), s.state.Attribute());
   return step;
 }
 
@@ -97,14 +93,15 @@ Step AskPrice(data::Session& s, ItemView& view, int level) {
 
 void ShowRemarksRow(data::Session& s, const ItemView& view) {
   ClearCells(s, view.row + 1, kRemarksMarkColumn, kRemarksRowWidth);
-  ui::WriteAt(s, view.row + 1, kRemarksMarkColumn, "*" + Fit(view.remarks, kRemarksWidth),
+  ui::WriteAt(s, view.row + 1, kRemarksMarkColumn, "*" + data::Padded(view.remarks, kRemarksWidth),
               s.state.Attribute());
 }
 
 Step AskRemarks(data::Session& s, ItemView& view) {
   const int row = view.row + 1;
   ui::WriteAt(s, row, kRemarksMarkColumn, "*", s.state.Attribute());
-  ui::WriteAt(s, row, kRemarksTextColumn, Fit(view.remarks, kRemarksWidth), ui::kReverseVideo);
+  ui::WriteAt(s, row, kRemarksTextColumn, data::Padded(view.remarks, kRemarksWidth),
+              ui::kReverseVideo);
   ui::LineRequest request;
   request.prompt = "8  Enter REMARKS  [0]=Delete";
   request.maxLength = kRemarksWidth;

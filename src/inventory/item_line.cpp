@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/text.h"
 #include "ui/picture.h"
 #include "ui/screen_services.h"
 
@@ -11,15 +12,6 @@ namespace {
 constexpr char kTwoDecimals[] = "########.##";
 constexpr char kThreeDecimals[] = "#######.###";
 constexpr char kEntryTwoDecimals[] = "#######,.##";
-
-bool IsBlank(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
-}
-
-std::string Padded(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
 
 // The heading frame over rows 1-3, in the double-line box characters of the screen.
 void DrawHeadingFrame(data::Session& s, uint8_t attr) {
@@ -82,10 +74,10 @@ void ShowItemLine(data::Session& s, int row, int64_t number, const data::ItemRec
   const uint8_t attr = s.state.Attribute();
   ui::WriteAt(s, row, kItemNumberColumn,
               ui::FormatPicture("#####", static_cast<double>(number)) + " ", attr);
-  ui::WriteAt(s, row, kDescriptionColumn, Padded(item.ItemDescription, 30), attr);
+  ui::WriteAt(s, row, kDescriptionColumn, data::Padded(item.ItemDescription, 30), attr);
   for (int level = 0; level < 4; ++level)
     ui::WriteAt(s, row, kPriceColumns[level], PriceText(PriceOf(item, level)), attr);
-  if (!IsBlank(remarks)) ui::WriteAt(s, row + 1, kRemarksMarkColumn, "*" + remarks, attr);
+  if (!data::IsBlank(remarks)) ui::WriteAt(s, row + 1, kRemarksMarkColumn, "*" + remarks, attr);
 }
 
 void DrawPricelistHeading(data::Session& s) {

@@ -7,6 +7,7 @@
 #include "data/codec.h"
 #include "data/company_files.h"
 #include "data/date_key.h"
+#include "data/text.h"
 #include "inventory/item_browser.h"
 #include "inventory/item_file.h"
 #include "inventory/item_line.h"
@@ -29,10 +30,6 @@ constexpr int kLastListRow = 24;
 constexpr int kPrintedPageColumn = 70;
 constexpr int kPrintedTitleColumn = 29;
 constexpr int kPrintedLevelColumns[4] = {44, 55, 66, 77};
-
-bool IsBlank(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
-}
 
 std::string StartPrompt() { return "1  Enter starting ITEM NUMBER for list  F6=LB  C/R=20"; }
 
@@ -194,7 +191,7 @@ bool PricelistListing::NextScreen() {
 bool PricelistListing::Line(int64_t number, const data::ItemRecord& item,
                             const std::string& remarks) {
   if (!ListsItem(s_, item, option_)) return true;
-  const bool hasRemarks = !IsBlank(remarks);
+  const bool hasRemarks = !data::IsBlank(remarks);
   const int lines = hasRemarks ? 2 : 1;
   // An item and its remarks line stay on one screen; the remarks never reach the prompt line.
   if (screenLines_ + lines > kScreenListLines + 1 && !NextScreen()) return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/text.h"
 #include "inventory/item_browser.h"
 #include "inventory/item_file.h"
 #include "inventory/item_line.h"
@@ -31,16 +32,10 @@ std::string ReadRemarks(data::Session& s, int64_t number, const data::ItemRecord
 
 }  // namespace
 
-std::string UpperCased(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
 bool HoldsAnyPhrase(const data::ItemRecord& item, const std::string& remarks,
                     const std::vector<std::string>& phrases) {
-  const std::string description = UpperCased(item.ItemDescription);
-  const std::string upperRemarks = UpperCased(remarks);
+  const std::string description = data::Upper(item.ItemDescription);
+  const std::string upperRemarks = data::Upper(remarks);
   return std::any_of(phrases.begin(), phrases.end(), [&](const std::string& phrase) {
     return Holds(description, phrase) || Holds(upperRemarks, phrase);
   });
@@ -49,8 +44,8 @@ bool HoldsAnyPhrase(const data::ItemRecord& item, const std::string& remarks,
 bool HoldsAllPhrases(const data::ItemRecord& item, const std::string& remarks,
                      const std::vector<std::string>& phrases) {
   if (phrases.empty() || IsFreeItem(item)) return false;
-  const std::string description = UpperCased(item.ItemDescription);
-  if (!Holds(description, phrases[0]) && !Holds(UpperCased(remarks), phrases[0])) return false;
+  const std::string description = data::Upper(item.ItemDescription);
+  if (!Holds(description, phrases[0]) && !Holds(data::Upper(remarks), phrases[0])) return false;
   return std::all_of(phrases.begin() + 1, phrases.end(),
                      [&](const std::string& phrase) { return Holds(description, phrase); });
 }
@@ -84,7 +79,7 @@ PhraseAnswer AskSearchPhrases(data::Session& s) {
       s.platform.screen.Beep();
       continue;
     }
-    answer.phrases.push_back(UpperCased(typed.text));
+    answer.phrases.push_back(data::Upper(typed.text));
   }
   return answer;
 }

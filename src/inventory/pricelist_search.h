@@ -18,9 +18,6 @@ namespace kestrel::inventory {
 inline constexpr int kMaxSearchPhrases = 10;
 inline constexpr const char* kThisItemPrompt = "This ITEM?  [Y/N]";
 
-// Upper case of the letters a-z; other characters stay as they are.
-std::string UpperCased(std::string text);
-
 // 4.3's rule: some phrase occurs in the description or, failing that, in the remarks.
 // `phrases` are in upper case.
 bool HoldsAnyPhrase(const data::ItemRecord& item, const std::string& remarks,

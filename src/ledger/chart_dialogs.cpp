@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "data/codec.h"
+#include "data/text.h"
 #include "ledger/chart.h"
 #include "ledger/ledger_open.h"
 #include "ui/account_prompt.h"
@@ -18,12 +19,6 @@ namespace {
 
 constexpr int kCodeColumn = 50;
 constexpr int kCodeDisplayWidth = 30;
-
-std::string Trim(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // A code typed as a whole number (digits only); nothing for any other text.
 std::optional<int64_t> WholeCode(const std::string& text) {
@@ -126,7 +121,7 @@ void PrintChart(data::Session& s) {
   for (int64_t code = 1; code <= ChartSize(s); ++code) {
     data::LedgerAccountRecord record;
     RequireLedgerOk(ReadChartAccount(s, code, &record), "read the chart of accounts");
-    if (Trim(record.LedDescription).empty()) continue;
+    if (data::Trim(record.LedDescription).empty()) continue;
     ui::PrintRow row;
     row.At(1, ui::FormatPicture("       ###", static_cast<double>(code)))
         .At(15, record.LedDescription);
@@ -141,9 +136,9 @@ CodeAnswer EnterIncomeExpenseCode(data::Session& s, const CodeRequest& request) 
       request.posting == CodePosting::kCheck || request.posting == CodePosting::kCharge;
   std::string fallback;
   if (request.posting == CodePosting::kCheck) {
-    std::string payee = Trim(request.payeeCode);
+    std::string payee = data::Trim(request.payeeCode);
     fallback = payee != "***" ? payee : "";
-    if (fallback.empty()) fallback = Trim(request.previousCheckCode);
+    if (fallback.empty()) fallback = data::Trim(request.previousCheckCode);
   }
   const bool shown = checkbook && request.row > 0;
 
@@ -163,7 +158,7 @@ CodeAnswer EnterIncomeExpenseCode(data::Session& s, const CodeRequest& request) 
       return result;
     }
 
-    std::string code = Trim(answer.text);
+    std::string code = data::Trim(answer.text);
     if (code.empty() && answer.ListChoice) code = std::to_string(*answer.ListChoice);
     if (code.empty()) code = fallback;
 

@@ -4,6 +4,7 @@
 
 #include "data/date_key.h"
 #include "data/money.h"
+#include "data/text.h"
 #include "ledger/account_naming.h"
 #include "ledger/chart_dialogs.h"
 #include "ledger/ledger_entries.h"
@@ -60,22 +61,6 @@ const FunctionText& TextOf(PostingFunction f) {
   return kTexts[static_cast<int>(f) - 1];
 }
 
-std::string Trim(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string Padded(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
-std::string RightAligned(const std::string& text, size_t width) {
-  if (text.size() >= width) return text.substr(0, width);
-  return std::string(width - text.size(), ' ') + text;
-}
-
 // More than two places after the point: no amount of money.
 bool HasMoreThanTwoDecimals(const std::string& text) {
   size_t point = text.find('.');
@@ -86,7 +71,7 @@ bool HasMoreThanTwoDecimals(const std::string& text) {
 }
 
 bool IsNoCode(const std::string& code) {
-  std::string c = Trim(code);
+  std::string c = data::Trim(code);
   return c.empty() || c.find_first_not_of('0') == std::string::npos;
 }
 
@@ -168,7 +153,7 @@ void Posting::DrawScreen() {
 void Posting::ShowCheckNumber() {
   std::string shown(6, ' ');
   if (Checks() && account_.IsChecking() && !checkText_.empty())
-    shown = RightAligned(
+    shown = data::RightAligned(
         ui::FormatPicture("######", static_cast<double>(CheckNumberOf(checkText_))), 6);
   Put(row_, kCheckColumn, shown);
 }
@@ -266,7 +251,8 @@ Posting::Step Posting::AskCheckNumber() {
   // The entry keeps the date of the previous one (none before the first).
   entry_.date = previousEntryDate_;
   Put(row_, kDateColumn,
-      Padded(entry_.date.empty() ? "" : ui::ToOperatorFormat(s_.state.profile, entry_.date), 8));
+      data::Padded(entry_.date.empty() ? "" : ui::ToOperatorFormat(s_.state.profile, entry_.date),
+                   8));
   return Step::kPayee;
 }
 
@@ -306,7 +292,7 @@ Posting::Step Posting::AskPayee() {
     if (answer.PreviousStepRequested) return Step::kDate;
     entry_.payee = answer.text.empty() ? text_.description : answer.text;
   }
-  Put(row_, kPayeeColumn, Padded(entry_.payee, kTextWidth));
+  Put(row_, kPayeeColumn, data::Padded(entry_.payee, kTextWidth));
   return text_.asksCode ? Step::kCode : Step::kReference;
 }
 
@@ -349,8 +335,8 @@ Posting::Step Posting::AskReference() {
   }
   entry_.reference.clear();
   if (answer.record > 0)
-    entry_.reference = RightAligned(AccountNumberOf(s_, answer.record), kReferenceWidth);
-  Put(row_, kReferenceColumn, Padded(entry_.reference, kReferenceWidth));
+    entry_.reference = data::RightAligned(AccountNumberOf(s_, answer.record), kReferenceWidth);
+  Put(row_, kReferenceColumn, data::Padded(entry_.reference, kReferenceWidth));
   return Step::kAmount;
 }
 
@@ -402,7 +388,7 @@ Posting::Step Posting::AskMemo() {
   if (answer.PreviousStepRequested) return Step::kAmount;
   transfer_ = TransferOffered() && (answer.text == "T" || answer.text == "t");
   entry_.memo = transfer_ ? kTransferMemo : answer.text;
-  Put(row_ + 1, kPayeeColumn, Padded(entry_.memo, kTextWidth));
+  Put(row_ + 1, kPayeeColumn, data::Padded(entry_.memo, kTextWidth));
   return Step::kConfirm;
 }
 
@@ -436,7 +422,7 @@ void Posting::Write() {
 
 void Posting::Transfer() {
   const std::string source = account_.code;
-  std::string profileCode = Trim(s_.state.profile[15]);
+  std::string profileCode = data::Trim(s_.state.profile[15]);
   std::optional<std::string> profileTarget = LedgerCodeOf(profileCode);
   const bool offered = profileTarget && *profileTarget != source;
   for (;;) {
@@ -446,8 +432,8 @@ void Posting::Transfer() {
     request.offersListBox = true;
     ui::LineResult answer = ui::AskLine(s_, request);
     if (answer.EscPressed || answer.PreviousStepRequested) break;
-    std::string target = Trim(answer.text);
-    if (target.empty() && answer.ListChoice) target = Trim(answer.ListChoiceText);
+    std::string target = data::Trim(answer.text);
+    if (target.empty() && answer.ListChoice) target = data::Trim(answer.ListChoiceText);
     if (target.empty() && offered) target = profileCode;
     if (target.empty()) break;
     if (LedgerCodeOf(target) == source) {
@@ -498,7 +484,7 @@ void Start(data::Session& s, PostingFunction function, bool resume) {
 
 void ShowLedgerBalance(data::Session& s, const LedgerAccount& account, int64_t balanceCents) {
   const uint8_t attr = s.state.Attribute();
-  ui::WriteAt(s, kBalanceRow, 1, Padded("ACCOUNT BALANCE:", 80), attr);
+  ui::WriteAt(s, kBalanceRow, 1, data::Padded("ACCOUNT BALANCE:", 80), attr);
   ui::WriteAt(s, kBalanceRow, 18,
               ui::FormatPicture("$$########,,.##", data::DollarsOf(balanceCents)) + "Esc=Menu",
               attr);

@@ -5,6 +5,7 @@
 
 #include "data/codec.h"
 #include "data/records.h"
+#include "data/text.h"
 #include "ledger/account_naming.h"
 #include "ledger/checkbook_posting.h"
 #include "ledger/ledger_account.h"
@@ -38,17 +39,6 @@ constexpr int kReferenceWidth = 11;
 // The right and left arrows of code page 437.
 const std::string kBrowsePrompt = std::string(" [") + '\x1A' + "] for next record; [" + '\x1B' +
                                   "] for prior record; [C/R] to edit this record; Esc=Menu";
-
-std::string Trim(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string RightAligned(const std::string& text, size_t width) {
-  if (text.size() >= width) return text.substr(0, width);
-  return std::string(width - text.size(), ' ') + text;
-}
 
 bool EndsInCr(const std::string& typed) {
   if (typed.size() < 2) return false;
@@ -103,7 +93,7 @@ class Editor {
   Field EditAmount();
   Field EditMemo();
   Field BeforeReference() const {
-    return Trim(entry_.GlCode).empty() ? Field::kPayee : Field::kCode;
+    return data::Trim(entry_.GlCode).empty() ? Field::kPayee : Field::kCode;
   }
 
   data::Session& s_;
@@ -230,13 +220,13 @@ void Editor::Edit() {
 Editor::Field Editor::EditDate() {
   std::string shown = IsBlankLedgerDate(entry_.GlDate)
                           ? std::string(8, ' ')
-                          : ui::ToOperatorFormat(s_.state.profile, Trim(entry_.GlDate));
+                          : ui::ToOperatorFormat(s_.state.profile, data::Trim(entry_.GlDate));
   Put(kEntryRow, kDateColumn, shown, ui::kReverseVideo);
   ui::DateRequest request;
   request.prompt = "2  Enter TRANSACTION DATE ";
   // Enter keeps the date; an entry without one keeps none.
   request.defaultDate =
-      IsBlankLedgerDate(entry_.GlDate) ? std::string(ui::kNoDate) : Trim(entry_.GlDate);
+      IsBlankLedgerDate(entry_.GlDate) ? std::string(ui::kNoDate) : data::Trim(entry_.GlDate);
   request.field = ui::FieldPosition{kEntryRow, kDateColumn, 8};
   ui::DateAnswer answer = ui::AskDate(s_, request);
   if (answer.EscPressed) return Field::kDone;
@@ -283,13 +273,14 @@ Editor::Field Editor::EditPayee() {
   else if (answer.ListChoice)
     entry_.GlPayee = StoredNameOf(s_, *answer.ListChoice);
   Rewrite();
-  return Trim(entry_.GlCode).empty() ? Field::kReference : Field::kCode;
+  return data::Trim(entry_.GlCode).empty() ? Field::kReference : Field::kCode;
 }
 
 Editor::Field Editor::EditCode() {
   for (;;) {
     ShowEntry();
-    Put(kEntryRow, kCodeColumn, RightAligned(Trim(entry_.GlCode), 3), ui::kReverseVideo);
+    Put(kEntryRow, kCodeColumn, data::RightAligned(data::Trim(entry_.GlCode), 3),
+        ui::kReverseVideo);
     ui::LineRequest request;
     request.prompt = "4  Enter EXPENSE ACCOUNT code  F6=LB";
     request.maxLength = 3;
@@ -322,7 +313,7 @@ Editor::Field Editor::EditReference() {
   if (answer.EscPressed) return Field::kDone;
   if (answer.PreviousStepRequested || answer.AddUpdateRequested) return BeforeReference();
   if (answer.record > 0)
-    entry_.GlReference = RightAligned(AccountNumberOf(s_, answer.record), kReferenceWidth);
+    entry_.GlReference = data::RightAligned(AccountNumberOf(s_, answer.record), kReferenceWidth);
   else if (answer.text == "0")
     entry_.GlReference.clear();
   else if (!answer.text.empty())

@@ -1,5 +1,6 @@
 #include "ledger/ledger_listing_line.h"
 
+#include "data/text.h"
 #include "ledger/ledger_open.h"
 #include "ui/account_prompt.h"
 #include "ui/colours.h"
@@ -19,23 +20,6 @@ constexpr int kCodeColumn = 50;
 constexpr int kReferenceColumn = 55;
 constexpr int kAmountColumn = 67;
 
-std::string Trim(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string RightAligned(const std::string& text, size_t width) {
-  if (text.size() >= width) return text.substr(0, width);
-  return std::string(width - text.size(), ' ') + text;
-}
-
-std::string TrimRight(std::string text) {
-  size_t last = text.find_last_not_of(' ');
-  text.resize(last == std::string::npos ? 0 : last + 1);
-  return text;
-}
-
 }  // namespace
 
 bool StartLedgerFunction(data::Session& s, const char* item) {
@@ -51,21 +35,22 @@ bool StartLedgerFunction(data::Session& s, const char* item) {
 std::string LedgerEntryLineText(const data::Session& s, const LedgerAccount& account,
                                 const LedgerEntryRecord& entry) {
   ui::PrintRow row;
-  if (account.IsChecking()) row.At(kCheckColumn, RightAligned(Trim(entry.GlCheckNumber), 6));
+  if (account.IsChecking())
+    row.At(kCheckColumn, data::RightAligned(data::Trim(entry.GlCheckNumber), 6));
   if (!IsBlankLedgerDate(entry.GlDate))
-    row.At(kDateColumn, ui::ToOperatorFormat(s.state.profile, Trim(entry.GlDate)));
+    row.At(kDateColumn, ui::ToOperatorFormat(s.state.profile, data::Trim(entry.GlDate)));
   row.At(kPayeeColumn, entry.GlPayee.substr(0, 30));
-  row.At(kCodeColumn, RightAligned(Trim(entry.GlCode), 3));
+  row.At(kCodeColumn, data::RightAligned(data::Trim(entry.GlCode), 3));
   row.At(kReferenceColumn, entry.GlReference.substr(0, 11));
   double amount = entry.GlAmount == 0 ? 0 : entry.GlAmount;  // no "-0"
   row.At(kAmountColumn, amount < 0 ? ui::FormatPicture("$$#####,,.##CR", -amount)
                                    : ui::FormatPicture("$$#####,,.##  ", amount));
-  return TrimRight(row.Text());
+  return data::TrimRight(row.Text());
 }
 
 std::string LedgerMemoLineText(const std::string& memo) {
-  if (Trim(memo).empty()) return "";
-  return TrimRight(ui::PrintRow().At(kMemoMarkColumn, "*").At(kPayeeColumn, memo).Text());
+  if (data::Trim(memo).empty()) return "";
+  return data::TrimRight(ui::PrintRow().At(kMemoMarkColumn, "*").At(kPayeeColumn, memo).Text());
 }
 
 std::string LedgerEntryMemo(LedgerAccount& account, const LedgerEntryRecord& entry) {

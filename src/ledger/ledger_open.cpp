@@ -3,18 +3,13 @@
 #include <string>
 
 #include "data/company_files.h"
+#include "data/text.h"
 #include "platform/platform.h"
 #include "ui/account_prompt.h"
 #include "ui/screen_services.h"
 
 namespace kestrel::ledger {
 namespace {
-
-std::string Trim(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
 
 // Takes away the files of a new code that was refused or abandoned. The code is no account,
 // so the ledger code prompt goes back to offering the last one that is (`remembered`).
@@ -102,7 +97,7 @@ LedgerCodeAnswer AskLedgerCode(data::Session& s, LedgerCaller caller, LedgerAcco
   ui::InstallLookupHooks();
   for (;;) {
     std::string fallback =
-        !s.state.LastLedgerCode.empty() ? s.state.LastLedgerCode : Trim(s.state.profile[15]);
+        !s.state.LastLedgerCode.empty() ? s.state.LastLedgerCode : data::Trim(s.state.profile[15]);
     ui::LineRequest request;
     request.prompt = "0  Enter LEDGER ACCOUNT CODE  F6=LB";
     if (!fallback.empty()) request.prompt += "  C/R=" + fallback;
@@ -111,8 +106,8 @@ LedgerCodeAnswer AskLedgerCode(data::Session& s, LedgerCaller caller, LedgerAcco
     if (answer.EscPressed) return LedgerCodeAnswer::kEscPressed;
     if (answer.PreviousStepRequested) return LedgerCodeAnswer::kPreviousStep;
 
-    std::string code = Trim(answer.text);
-    if (code.empty() && answer.ListChoice) code = Trim(answer.ListChoiceText);
+    std::string code = data::Trim(answer.text);
+    if (code.empty() && answer.ListChoice) code = data::Trim(answer.ListChoiceText);
     if (code.empty()) code = fallback;
     if (code.empty() || code.size() > kLedgerCodeLength) {
       s.platform.screen.Beep();

@@ -11,6 +11,7 @@
 #include "data/lookup_record.h"
 #include "data/money.h"
 #include "data/record_codec.h"
+#include "data/text.h"
 #include "data/text_records.h"
 
 namespace kestrel::maintenance {
@@ -21,12 +22,6 @@ using platform::RecordFile;
 using platform::Status;
 
 namespace {
-
-std::string_view Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 struct AccountInfo {
   HeaderRecord header;
@@ -76,7 +71,7 @@ Status RepairChains(data::Session& s, ChainRepairResult* result, RepairProgress 
     if (!st.ok() && !st.IsNotFound()) return st;
     if (!st.ok()) continue;
     a.hasLookup = true;
-    a.id = std::string(Trimmed(lookup.LkpAccountId));
+    a.id = data::Trim(lookup.LkpAccountId);
     a.kind = lookup.LkpKind;
   }
 
@@ -91,7 +86,7 @@ Status RepairChains(data::Session& s, ChainRepairResult* result, RepairProgress 
           const int64_t h = e.EntHeaderRecord;
           if (h < 1 || h > headerCount) return true;
           AccountInfo& a = accounts[static_cast<size_t>(h)];
-          if (a.hasLookup && Trimmed(e.EntAccountId) != a.id) return true;
+          if (a.hasLookup && data::Trim(e.EntAccountId) != a.id) return true;
           info.owner = h;
           a.entries.push_back(n);
           a.cents += data::CentsOf(e.EntAmount);

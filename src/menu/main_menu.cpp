@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/text.h"
 #include "menu/menu_clock.h"
 #include "menu/menu_colours.h"
 #include "ui/colours.h"
@@ -92,8 +93,6 @@ bool IsArrow(const Key& key) {
          key.Is(KeyCode::kRight);
 }
 
-char Upper(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 }  // namespace
 
 MenuLimits LimitsOf(const data::Profile& profile) { return {profile[17] == "N"}; }
@@ -162,7 +161,7 @@ Choice ShowMainMenu(data::Session& s, MenuMemory& memory) {
       return {"Q", ""};
     } else if (IsLetterChoice(key)) {
       typed.Clear();
-      Choice choice{std::string(1, Upper(key.ch)), ""};
+      Choice choice{std::string(1, data::Upper(key.ch)), ""};
       accept(choice);
       return choice;
     } else if (key.Is(KeyCode::kF7)) {

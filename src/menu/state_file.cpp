@@ -2,19 +2,13 @@
 
 #include <vector>
 
+#include "data/text.h"
 #include "platform/platform.h"
 
 namespace kestrel::menu {
 namespace {
 
 std::string FileName(const data::Session& s) { return s.DataFileName("CLFL"); }
-
-std::string Trim(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
 
 // Values separated by line ends or by commas outside quotes; quotes removed.
 std::vector<std::string> SplitValues(const std::vector<std::string>& lines) {
@@ -26,13 +20,13 @@ std::vector<std::string> SplitValues(const std::vector<std::string>& lines) {
       if (c == '"') {
         quoted = !quoted;
       } else if (c == ',' && !quoted) {
-        values.push_back(Trim(value));
+        values.push_back(data::Trim(value));
         value.clear();
       } else {
         value += c;
       }
     }
-    values.push_back(Trim(value));
+    values.push_back(data::Trim(value));
   }
   return values;
 }

@@ -8,6 +8,7 @@
 #include "data/date_key.h"
 #include "data/lookup_record.h"
 #include "data/record_codec.h"
+#include "data/text.h"
 #include "reports/labels.h"
 #include "ui/account_prompt.h"
 #include "ui/dates.h"
@@ -34,12 +35,7 @@ constexpr int kDateColumn = 33;
 constexpr int kNameHeadColumn = 34;
 constexpr int kPageColumn = 70;
 
-std::string TrimRight(const std::string& text) {
-  size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
-
-std::string ListLine(const ui::PrintRow& row) { return TrimRight(row.Text()); }
+std::string ListLine(const ui::PrintRow& row) { return data::TrimRight(row.Text()); }
 
 // A typed account number: digits only.
 std::optional<int64_t> AccountNumberOf(const std::string& text) {
@@ -178,10 +174,10 @@ std::string ListedTelephone(const std::string& storedTelephone) {
 }
 
 std::vector<std::string> ListEntryLines(const Account& account) {
-  const std::string name = TrimRight(account.lookup.LkpName);
-  const std::string address1 = TrimRight(account.header.HdrAddress1);
-  const std::string address2 = TrimRight(account.header.HdrAddress2);
-  const std::string address3 = TrimRight(account.address3);
+  const std::string name = data::TrimRight(account.lookup.LkpName);
+  const std::string address1 = data::TrimRight(account.header.HdrAddress1);
+  const std::string address2 = data::TrimRight(account.header.HdrAddress2);
+  const std::string address3 = data::TrimRight(account.address3);
   const bool longAddress = name.size() + address1.size() + address2.size() + address3.size() >=
                            static_cast<size_t>(kListLineBreakLength);
 

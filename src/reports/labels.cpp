@@ -1,6 +1,7 @@
 #include "reports/labels.h"
 
 #include "accounts/account_names.h"
+#include "data/text.h"
 #include "ui/line_editor.h"
 #include "ui/screen_services.h"
 
@@ -19,18 +20,13 @@ constexpr const char* kInstructions[] = {
     "4.  Set label forms or envelope to first line for print.",
 };
 
-std::string TrimRight(const std::string& text) {
-  size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
-
 }  // namespace
 
 std::vector<std::string> LabelLines(const accounts::Account& account) {
-  return {TrimRight(accounts::PrintedNameOf(account.lookup)),
-          TrimRight(account.header.HdrAddress1),
-          TrimRight(account.header.HdrAddress2),
-          TrimRight(account.address3),
+  return {data::TrimRight(accounts::PrintedNameOf(account.lookup)),
+          data::TrimRight(account.header.HdrAddress1),
+          data::TrimRight(account.header.HdrAddress2),
+          data::TrimRight(account.address3),
           "",
           ""};
 }

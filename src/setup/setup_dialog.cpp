@@ -8,6 +8,7 @@
 
 #include "data/codec.h"
 #include "data/company_files.h"
+#include "data/text.h"
 #include "inventory/item_file_create.h"
 #include "platform/platform.h"
 #include "setup/password_dialog.h"
@@ -45,20 +46,8 @@ struct Answer {
   bool empty() const { return line.text.empty(); }
 };
 
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
-std::string Trim(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // A number in the form the profile keeps it: ".18", "0", "1.5".
-std::string NumberText(double value) { return Trim(data::FormatNumber(value)); }
+std::string NumberText(double value) { return data::Trim(data::FormatNumber(value)); }
 
 // A colour number typed or kept: one or two digits, at most `highest`.
 std::optional<int> ColourNumber(const std::string& text, int highest) {
@@ -341,7 +330,7 @@ Outcome SetupRun::BusinessName(int q) {
     ShowBusinessBlock(s_);
     const Answer a = Ask(q, {.prompt = "1  Enter YOUR BUSINESS NAME"});
     if (auto leave = Leaving(a)) return *leave;
-    const std::string name = Trim(a.line.typed);
+    const std::string name = data::Trim(a.line.typed);
     if (name.empty()) {
       Refuse();
       continue;
@@ -395,7 +384,7 @@ Outcome SetupRun::Letters(int q) {
         continue;
       }
     } else {
-      const std::string upper = Upper(a.text());
+      const std::string upper = data::Upper(a.text());
       if (upper.size() == 1 && std::strchr(row->letters, upper[0]) != nullptr) {
         element = upper;
       } else if (row->other == Other::kStore) {
@@ -484,7 +473,7 @@ Outcome SetupRun::BilledTimeOption(int q) {
     ShowCurrentValue(s_, std::string(1, p_[12][index]));
     const Answer a = Ask(q, {.prompt = kPrompts[index]});
     if (auto leave = Leaving(a)) return *leave;
-    const std::string upper = Upper(a.text());
+    const std::string upper = data::Upper(a.text());
     if (upper == "Y" || upper == "N") {
       p_[12][index] = upper[0];
       return Outcome::Next();
@@ -541,7 +530,7 @@ Outcome SetupRun::Inventory(int q) {
     const Answer a =
         Ask(q, {.prompt = "18  Does your system require inventory control features?  [Y/N]"});
     if (auto leave = Leaving(a)) return *leave;
-    const std::string choice = Upper(a.text());
+    const std::string choice = data::Upper(a.text());
     if (choice != "Y" && choice != "N") {
       Refuse();
       continue;
@@ -671,7 +660,7 @@ Outcome SetupRun::HardDisk(int q) {
     const Answer a = Ask(q, {.prompt = "37  Is your system installed on a HARD DISK?  [Y/N]"});
     if (auto leave = Leaving(a)) return *leave;
     if (a.empty()) return Outcome::Next();
-    const std::string upper = Upper(a.text());
+    const std::string upper = data::Upper(a.text());
     if (upper == "Y" || upper == "N") {
       p_[16] = upper;
       return Outcome::Next();

@@ -6,6 +6,7 @@
 #include "data/company_files.h"
 #include "data/ledger_account_record.h"
 #include "data/profile.h"
+#include "data/text.h"
 #include "menu/main_menu.h"
 #include "menu/step_codes.h"
 #include "platform/platform.h"
@@ -28,12 +29,6 @@ int64_t Length(data::Session& s, const std::string& dosName) {
   int64_t length = 0;
   if (!s.platform.files.FileLength(dosName, &length).ok()) return 0;
   return length;
-}
-
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
 }
 
 // Forgets what belonged to the company that was open.
@@ -60,7 +55,7 @@ SuffixAnswer SuffixOfAnswer(const std::string& typed) {
   std::string answer = typed;
   while (!answer.empty() && answer.back() == ' ') answer.pop_back();
   if (answer.size() > 3) return {SuffixAnswer::kKeep, ""};
-  std::string code = Upper(answer);
+  std::string code = data::Upper(answer);
   if (code.empty() || !data::IsValidCompanyCode(code)) return {SuffixAnswer::kRefused, ""};
   std::string suffix = "." + code;
   if (suffix == ".000" || suffix == ".PRO") return {SuffixAnswer::kRefused, ""};

@@ -1,28 +1,15 @@
 #include "ui/account_prompt.h"
 
 #include "data/records.h"
+#include "data/text.h"
 #include "ui/list_box.h"
 #include "ui/name_index.h"
 
 namespace kestrel::ui {
 namespace {
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 bool Contains(const std::string& text, const char* part) {
   return text.find(part) != std::string::npos;
-}
-
-std::string Trim(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string RightAligned(const std::string& text, size_t width) {
-  if (text.size() >= width) return text;
-  return std::string(width - text.size(), ' ') + text;
 }
 
 // The question AskAccount is asking; the hooks that run inside its AskLine read it. Questions
@@ -147,7 +134,7 @@ bool KindAccepted(const data::Session& s, const AccountRequest& request, const s
 
 std::optional<int64_t> FollowTypedName(data::Session& s, const std::string& typed,
                                        bool keysWaiting) {
-  if (keysWaiting || typed.empty() || !IsLetter(typed[0])) return std::nullopt;
+  if (keysWaiting || typed.empty() || !data::IsLetter(typed[0])) return std::nullopt;
   PrefixMatch match = Search(s, typed);
   if (match.MatchCount == 1) return HeaderOfEntry(s, match.first);
   if (match.MatchCount == 0) {
@@ -173,9 +160,9 @@ std::unique_ptr<PromptWindow> OpenListWindow(data::Session& s, const std::string
     box.Show(box.DefaultStart());
     return window;
   }
-  std::string answer = Trim(typed);
+  std::string answer = data::Trim(typed);
   int64_t searchLow = 1;
-  if (!answer.empty() && IsLetter(answer[0])) {
+  if (!answer.empty() && data::IsLetter(answer[0])) {
     AccountQuestion* q = QuestionOf(s);
     searchLow = q && q->searched == answer ? q->match.SearchLow : Search(s, answer).SearchLow;
   }
@@ -216,7 +203,7 @@ AccountAnswer AskAccount(data::Session& s, const AccountRequest& request) {
     LineResult result = AskLine(s, line);
 
     AccountAnswer answer;
-    answer.text = Trim(result.text);
+    answer.text = data::Trim(result.text);
     if (result.EscPressed || result.PreviousStepRequested || result.AddUpdateRequested) {
       answer.EscPressed = result.EscPressed;
       answer.PreviousStepRequested = result.PreviousStepRequested;
@@ -228,7 +215,7 @@ AccountAnswer AskAccount(data::Session& s, const AccountRequest& request) {
 
     int64_t record = 0;
     std::optional<std::string> idCode;
-    if (result.ListChoice && (typed.empty() || IsLetter(typed[0]))) {
+    if (result.ListChoice && (typed.empty() || data::IsLetter(typed[0]))) {
       // The line of the list box, or the one name the typing left.
       record = *result.ListChoice;
     } else if (typed.empty() || typed == "0") {
@@ -238,7 +225,7 @@ AccountAnswer AskAccount(data::Session& s, const AccountRequest& request) {
       } else if (group == "4" || request.employee || request.acceptsText) {
         return answer;
       }
-    } else if (IsLetter(typed[0])) {
+    } else if (data::IsLetter(typed[0])) {
       // A name the search had no time to settle (keys typed ahead) is settled now; with the
       // look-up switched off (F8) the text is only a text.
       PrefixMatch match;
@@ -258,7 +245,7 @@ AccountAnswer AskAccount(data::Session& s, const AccountRequest& request) {
     } else if (size_t dash = typed.find('-', 1); dash != std::string::npos) {
       idCode = typed.substr(0, dash);
       record = data::WholeNumberOf(data::ParseNumber(typed.substr(dash + 1)));
-    } else if (IsDigit(typed[0])) {
+    } else if (data::IsDigit(typed[0])) {
       record = data::WholeNumberOf(data::ParseNumber(typed));
     } else if (request.acceptsText) {
       return answer;
@@ -274,9 +261,10 @@ AccountAnswer AskAccount(data::Session& s, const AccountRequest& request) {
     data::LookupRecord entry;
     if (header.HdrLookupRecord >= 1 && header.HdrLookupRecord <= s.state.counts.LookupCount)
       entry = ReadLookup(s, header.HdrLookupRecord);
-    bool idMatches = !idCode || (idCode->size() <= 6 &&
-                                 RightAligned(*idCode, 6) == RightAligned(entry.LkpAccountId, 6));
-    if (!idMatches || !KindAccepted(s, request, Trim(entry.LkpKind))) {
+    bool idMatches =
+        !idCode || (idCode->size() <= 6 &&
+                    data::RightAligned(*idCode, 6) == data::RightAligned(entry.LkpAccountId, 6));
+    if (!idMatches || !KindAccepted(s, request, data::Trim(entry.LkpKind))) {
       refuse();
       defaultRecord = 0;
       continue;

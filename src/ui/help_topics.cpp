@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "data/text.h"
+
 namespace kestrel::ui {
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // "S" -> "10", "P" -> "20", "D" -> "30"; digits stay as they are.
 std::string GroupDigits(std::string_view group) {
@@ -20,7 +20,7 @@ std::string LeadingDigits(std::string_view text) {
   size_t begin = text.find_first_not_of(' ');
   if (begin == std::string_view::npos) return "";
   size_t end = begin;
-  while (end < text.size() && IsDigit(text[end])) ++end;
+  while (end < text.size() && data::IsDigit(text[end])) ++end;
   return std::string(text.substr(begin, end - begin));
 }
 
@@ -31,11 +31,11 @@ size_t StepNumberLength(std::string_view text) {
   if (!(g >= '1' && g <= '9') && g != 'S' && g != 'P' && g != 'D') return 0;
   size_t n = 1;
   if (n < text.size() && text[n] == '.') {
-    if (n + 1 >= text.size() || !IsDigit(text[n + 1])) return 0;
+    if (n + 1 >= text.size() || !data::IsDigit(text[n + 1])) return 0;
     n += 2;
     if (n < text.size() && text[n] == '.') {
       size_t digits = 0;
-      while (n + 1 + digits < text.size() && IsDigit(text[n + 1 + digits])) ++digits;
+      while (n + 1 + digits < text.size() && data::IsDigit(text[n + 1 + digits])) ++digits;
       if (digits < 1 || digits > 2) return 0;
       n += 1 + digits;
     }
@@ -123,7 +123,7 @@ int TopicKey(const HelpStep& step) {
   int64_t value = 0;
   for (char c : text) {
     if (c == ' ') continue;
-    if (!IsDigit(c)) break;
+    if (!data::IsDigit(c)) break;
     value = value * 10 + (c - '0');
     if (value > 1'000'000'000) return 0;
   }

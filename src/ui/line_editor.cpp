@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/text.h"
 #include "ui/colours.h"
 
 namespace kestrel::ui {
@@ -14,20 +15,7 @@ using platform::Screen;
 
 constexpr int kAnswerCap = 30;
 
-bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsPrintable(const Key& k) { return k.IsChar() && k.ch >= 32 && k.ch != 127; }
-
-std::string Trim(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string TrimRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
 
 std::string WithoutCommas(std::string text) {
   text.erase(std::remove(text.begin(), text.end(), ','), text.end());
@@ -62,10 +50,10 @@ std::optional<TypedNumber> ParsePlainNumber(const std::string& text) {
   TypedNumber n;
   size_t i = 0;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) n.negative = text[i++] == '-';
-  for (; i < text.size() && IsDigit(text[i]); ++i) n.intDigits += text[i];
+  for (; i < text.size() && data::IsDigit(text[i]); ++i) n.intDigits += text[i];
   if (i < text.size() && text[i] == '.') {
     n.hasPoint = true;
-    for (++i; i < text.size() && IsDigit(text[i]); ++i) n.fracDigits += text[i];
+    for (++i; i < text.size() && data::IsDigit(text[i]); ++i) n.fracDigits += text[i];
   }
   if (i != text.size() || (n.intDigits.empty() && n.fracDigits.empty())) return std::nullopt;
   return n;
@@ -81,10 +69,10 @@ TypedNumber ReadNumber(const std::string& text) {
     if (c != ' ') packed += c;
   size_t i = 0;
   if (i < packed.size() && (packed[i] == '-' || packed[i] == '+')) n.negative = packed[i++] == '-';
-  for (; i < packed.size() && IsDigit(packed[i]); ++i) n.intDigits += packed[i];
+  for (; i < packed.size() && data::IsDigit(packed[i]); ++i) n.intDigits += packed[i];
   if (i < packed.size() && packed[i] == '.') {
     n.hasPoint = true;
-    for (++i; i < packed.size() && IsDigit(packed[i]); ++i) n.fracDigits += packed[i];
+    for (++i; i < packed.size() && data::IsDigit(packed[i]); ++i) n.fracDigits += packed[i];
   }
   return n;
 }
@@ -254,7 +242,7 @@ class LineEditor {
       }
       tail += static_cast<char>(c);
     }
-    lines_.push_back(TrimRight(text_));
+    lines_.push_back(data::TrimRight(text_));
     text_ = tail;
     cursor_ = static_cast<int>(text_.size());
   }
@@ -273,7 +261,7 @@ class LineEditor {
   }
 
   bool Lookup() {
-    if (!lookupOn_ || !Hooks().lookup || text_.empty() || !IsLetter(text_[0])) return false;
+    if (!lookupOn_ || !Hooks().lookup || text_.empty() || !data::IsLetter(text_[0])) return false;
     std::optional<int64_t> chosen = Hooks().lookup(s_, text_, s_.platform.keyboard.Pending());
     if (!chosen) {
       DrawPromptRow();
@@ -308,15 +296,15 @@ class LineEditor {
   void SetTexts() {
     if (req_.MultiLine) {
       result_.lines = lines_;
-      std::string last = TrimRight(text_);
+      std::string last = data::TrimRight(text_);
       if (!last.empty() || lines_.empty()) result_.lines.push_back(last);
-      if (!result_.lines.empty()) result_.lines.front() = Trim(result_.lines.front());
+      if (!result_.lines.empty()) result_.lines.front() = data::Trim(result_.lines.front());
       if (result_.lines.size() == 1 && result_.lines.front().empty()) result_.lines.clear();
       std::string joined;
       for (const std::string& line : result_.lines) joined += (joined.empty() ? "" : " ") + line;
       result_.typed = result_.text = joined;
     } else {
-      result_.typed = result_.text = Trim(text_);
+      result_.typed = result_.text = data::Trim(text_);
     }
   }
 
@@ -328,7 +316,8 @@ class LineEditor {
     }
     if (!req_.AmountField || result_.typed.empty()) return true;
     const std::string& typed = result_.typed;
-    if (IsLetter(static_cast<unsigned char>(typed[0]))) return true;  // a letter answer is text
+    if (data::IsLetter(static_cast<unsigned char>(typed[0])))
+      return true;  // a letter answer is text
     TypedNumber n = ReadNumber(WithoutCommas(typed));
     if (!n.hasPoint && !WholeDollars()) ShiftToCents(n);
     result_.text = DecimalText(n);
@@ -400,7 +389,7 @@ class LineEditor {
       if (isMoney && static_cast<int>(money.size()) <= width)
         shown = std::string(width - money.size(), ' ') + money;
       else
-        shown = Trim(text_);
+        shown = data::Trim(text_);
     }
     screen_.Write(f.row, f.col, pad(shown), attr);
   }
@@ -439,7 +428,7 @@ std::string MenuPrefix(const data::Session& s) {
 }
 
 std::string LiveAmountText(const std::string& typed, bool wholeDollars) {
-  std::string text = Trim(typed);
+  std::string text = data::Trim(typed);
   if (text.empty()) return "";
   std::optional<TypedNumber> n = ParsePlainNumber(WithoutCommas(text));
   if (!n) return text;

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "data/records.h"
+#include "data/text.h"
 #include "ui/colours.h"
 #include "ui/name_index.h"
 #include "ui/screen_services.h"
@@ -47,23 +48,11 @@ bool Contains(const std::string& text, const char* word) {
   return text.find(word) != std::string::npos;
 }
 
-std::string Trim(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// Longer texts keep their last `width` characters.
-std::string RightAligned(const std::string& text, int width) {
-  if (static_cast<int>(text.size()) >= width) return text.substr(text.size() - width);
-  return std::string(width - text.size(), ' ') + text;
-}
-
 ListLine NumberedLine(int64_t position, int64_t number, const std::string& name) {
   ListLine line;
   line.position = position;
   line.number = number;
-  line.shown = RightAligned(std::to_string(number), kNumberWidth);
+  line.shown = data::RightAlignedTail(std::to_string(number), kNumberWidth);
   line.name = name.substr(0, kNameWidth);
   return line;
 }
@@ -138,7 +127,7 @@ std::unique_ptr<ListBox::Source> MakeSource(data::Session& s, ListKind kind,
             data::LookupRecord r;
             data::DecodeRecord(bytes, &r);
             if (IsFreeSlot(r) || IsStartSentinel(r) || IsEndSentinel(r)) return std::nullopt;
-            if (!allowedKinds.empty() && Trim(r.LkpKind) != allowedKinds) return std::nullopt;
+            if (!allowedKinds.empty() && data::Trim(r.LkpKind) != allowedKinds) return std::nullopt;
             return NumberedLine(n, r.LkpHeaderRecord, r.LkpName);
           });
     case ListKind::kItems: {
@@ -150,7 +139,7 @@ std::unique_ptr<ListBox::Source> MakeSource(data::Session& s, ListKind kind,
             if (bytes.empty()) return std::nullopt;
             data::ItemRecord r;
             data::DecodeRecord(bytes, &r);
-            if (Trim(r.ItemDescription).empty()) return std::nullopt;
+            if (data::Trim(r.ItemDescription).empty()) return std::nullopt;
             return NumberedLine(n, n, r.ItemDescription);
           });
     }
@@ -162,7 +151,7 @@ std::unique_ptr<ListBox::Source> MakeSource(data::Session& s, ListKind kind,
             if (bytes.empty()) return std::nullopt;
             data::LedgerAccountRecord r;
             data::DecodeRecord(bytes, &r);
-            if (Trim(r.LedDescription).empty()) return std::nullopt;
+            if (data::Trim(r.LedDescription).empty()) return std::nullopt;
             return NumberedLine(n, n, r.LedDescription);
           });
     case ListKind::kLedgerAccounts:
@@ -173,12 +162,12 @@ std::unique_ptr<ListBox::Source> MakeSource(data::Session& s, ListKind kind,
             data::BalanceRecord r;
             data::DecodeRecord(bytes, &r);
             // The code is the last six characters of the twelve-character field.
-            std::string code = Trim(RightAligned(r.BalValue, 12).substr(6));
+            std::string code = data::Trim(data::RightAlignedTail(r.BalValue, 12).substr(6));
             if (code.empty()) return std::nullopt;
             ListLine line;
             line.position = n;
             line.number = n;
-            line.shown = RightAligned(code, kNumberWidth);
+            line.shown = data::RightAlignedTail(code, kNumberWidth);
             line.name = r.BalDescription.substr(0, kNameWidth);
             return line;
           });
@@ -377,7 +366,7 @@ ListBox::KeyOutcome ListBox::HandleKey(platform::Key key) {
 std::optional<ListChoice> ListBox::Choice() const {
   if (highlight_ < 0 || highlight_ >= static_cast<int>(page_.size())) return std::nullopt;
   const ListLine& line = page_[highlight_];
-  return ListChoice{line.number, Trim(line.shown)};
+  return ListChoice{line.number, data::Trim(line.shown)};
 }
 
 void ListBox::Follow(int64_t searchLow) {

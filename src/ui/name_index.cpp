@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "data/text.h"
+
 namespace kestrel::ui {
 namespace {
 
@@ -80,12 +82,7 @@ class IndexView {
 
 }  // namespace
 
-std::string UpperKey(std::string_view text) {
-  std::string key(text);
-  for (char& c : key)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return key;
-}
+std::string UpperKey(std::string_view text) { return data::Upper(text); }
 
 bool IsFreeSlot(const LookupRecord& record) {
   return record.LkpName.find_first_not_of(' ') == std::string::npos;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/text.h"
 #include "platform/keys.h"
 #include "ui/colours.h"
 #include "ui/help_viewer.h"
@@ -30,13 +31,6 @@ constexpr int kParagraphBreakAfter = 50;
 constexpr int kLastTextLine = kManualFooterLine - 1;
 constexpr int kBlankTail = 15;
 
-bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
-
-std::string TrimRight(const std::string& text) {
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? "" : text.substr(0, end + 1);
-}
-
 // The page number asked for, 1 for an empty answer; 0 when the answer is not a page number.
 int StartPageOf(const std::string& answer) {
   if (answer.empty()) return 1;
@@ -60,7 +54,7 @@ class ManualPrinter {
         if (!NextPage()) return;
       }
       Emit(line);
-      previousBlank = IsBlank(line);
+      previousBlank = data::IsBlank(line);
       if (printing_ && !KeepPrinting()) return;
       if (line.rfind("END OF MANUAL", 0) == 0) break;
     }
@@ -69,7 +63,7 @@ class ManualPrinter {
 
  private:
   void Emit(const std::string& text) {
-    if (printing_) (void)PrintLine(s_, printerLines_, TrimRight(text));
+    if (printing_) (void)PrintLine(s_, printerLines_, data::TrimRight(text));
     ++onPage_;
   }
 
@@ -138,11 +132,11 @@ bool StartsNewPage(int linesOnPage, const std::string& line, bool previousBlank)
   // Whatever the text, the page must leave its footer line and the margin below it free.
   if (linesOnPage >= kLastTextLine) return true;
   if (line.rfind("END OF MANUAL", 0) == 0) return false;
-  const std::string text = TrimRight(line);
+  const std::string text = data::TrimRight(line);
   if (!text.empty() && text.back() == '.') return false;
   if (linesOnPage >= kPageFull) return true;
   const bool blankTail = line.size() < static_cast<size_t>(kBlankTail) ||
-                         IsBlank(line.substr(line.size() - kBlankTail));
+                         data::IsBlank(line.substr(line.size() - kBlankTail));
   return linesOnPage > kParagraphBreakAfter && blankTail && previousBlank;
 }
 

@@ -6,6 +6,7 @@
 
 #include "data/company_files.h"
 #include "data/records.h"
+#include "data/text.h"
 #include "ui/line_editor.h"
 #include "ui/name_index.h"
 #include "ui/screen_services.h"
@@ -22,12 +23,6 @@ constexpr char kTitle[] = "8.1 - REORGANIZING NAME FILE";
 constexpr char kStandBy[] = " Disk file re-organization in progress.  Stand by...";
 // A name whose first 29 characters are blank is what is left of a record written over.
 constexpr size_t kJunkWidth = 29;
-
-std::string Trim(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 bool IsJunkName(const std::string& name) {
   return name.substr(0, std::min(name.size(), kJunkWidth)).find_first_not_of(' ') ==
@@ -103,7 +98,7 @@ std::vector<const OldRecord*> KeptEntries(const std::vector<OldRecord>& old,
   auto worth = [&](int64_t n) {
     const LookupRecord& r = old[n - 1].fields;
     if (IsStartSentinel(r) || IsEndSentinel(r) || IsJunkName(r.LkpName)) return false;
-    if (!Trim(r.LkpKind).empty()) return true;
+    if (!data::Trim(r.LkpKind).empty()) return true;
     return validHeader(r.LkpHeaderRecord) && pointers[r.LkpHeaderRecord] == n;
   };
   std::vector<const OldRecord*> kept;

@@ -10,6 +10,7 @@
 #include "accounts/write_entry.h"
 #include "data/item_record.h"
 #include "data/record_codec.h"
+#include "data/text.h"
 #include "menu/dispatch.h"
 #include "menu/main_menu.h"
 #include "support/harness.h"
@@ -47,11 +48,6 @@ struct EntryField {
 constexpr EntryField kId{0, 6}, kHeader{6, 4}, kAmount{10, 12}, kBilled{22, 4}, kDate{26, 4},
     kKind{30, 1}, kItem{31, 4}, kReference{35, 4}, kInitials{39, 3}, kHours{42, 4}, kNext{46, 4},
     kEmployee{50, 4};
-
-std::string Padded(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
 
 class PostingSession : public ::testing::Test {
  protected:
@@ -120,8 +116,8 @@ TEST_F(PostingSession, CashReceivedOnAReceivableWithItsDepositInTheLedger) {
   // The deposit sits between the entries of June 1 and June 12.
   EXPECT_EQ(Ledger(kChecking, 2, 10, 8), "06-01-95");
   EXPECT_EQ(Ledger(kChecking, 3, 0, 76), std::string("      -100") + "06-10-95" + "      " +
-                                             Padded("Deposit", 30) + "   " +
-                                             Padded("    12-1", 11) + kS4Zero + kS4One);
+                                             data::Padded("Deposit", 30) + "   " +
+                                             data::Padded("    12-1", 11) + kS4Zero + kS4One);
   EXPECT_EQ(Ledger(kChecking, 4, 10, 8), "06-12-95");
   EXPECT_EQ(Ledger(kChecking, 1, 0, 10), "     58000");
   EXPECT_EQ(Ledger(kChecking, 1, 68, 4), kS4Five);  // next free record
@@ -518,7 +514,7 @@ TEST_F(PostingSession, ADisbursementToAnEmployeeIsACheckPaidOutOfTheLedger) {
   EXPECT_EQ(c.Header(employee).HdrBalance, 10000);
   // The check takes 100.00 out of the account: positive in the ledger, the balance lowered.
   EXPECT_EQ(Ledger(kPayLedger, 3, 0, 24), "       10006-10-95     1");
-  EXPECT_EQ(Ledger(kPayLedger, 3, 24, 33), Padded("EVANS", 30) + " 30");
+  EXPECT_EQ(Ledger(kPayLedger, 3, 24, 33), data::Padded("EVANS", 30) + " 30");
   EXPECT_EQ(Ledger(kPayLedger, 1, 0, 10), "     90000");
 }
 

@@ -40,6 +40,20 @@ TEST(TextTest, FittingToAWidth) {
 
 TEST(TextTest, UpperCaseLeavesOtherCharacters) {
   EXPECT_EQ(Upper("abc-Xyz 1\x82"), "ABC-XYZ 1\x82");
+  EXPECT_EQ(Upper('q'), 'Q');
+  EXPECT_EQ(Upper('{'), '{');
+}
+
+TEST(TextTest, BlanksDigitsAndLetters) {
+  EXPECT_TRUE(IsBlank(""));
+  EXPECT_TRUE(IsBlank("   "));
+  EXPECT_FALSE(IsBlank("  x "));
+  EXPECT_FALSE(IsBlank("\t"));
+  // The edges of each range, and the characters just outside them.
+  for (char c : {'0', '9'}) EXPECT_TRUE(IsDigit(c)) << c;
+  for (char c : {'/', ':', 'a', ' '}) EXPECT_FALSE(IsDigit(c)) << c;
+  for (char c : {'A', 'Z', 'a', 'z'}) EXPECT_TRUE(IsLetter(c)) << c;
+  for (char c : {'@', '[', '`', '{', '5'}) EXPECT_FALSE(IsLetter(c)) << c;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "data/text.h"
 #include "e2e/demo_tmux.h"
 #include "support/harness.h"
 
@@ -31,12 +32,6 @@ using Bytes = std::vector<uint8_t>;
 Bytes FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::string Trim(const std::string& s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
 // One fixed-length record file; fields are read at their offsets as the layouts give them.
@@ -66,7 +61,7 @@ class RecordReader {
   int64_t Whole(int64_t n, int offset) const { return std::llround(S4(n, offset)); }
   // Numbers written as decimal text; blanks read as 0.
   double Number(int64_t n, int offset, int width) const {
-    const std::string t = Trim(Text(n, offset, width));
+    const std::string t = data::Trim(Text(n, offset, width));
     return t.empty() ? 0 : std::stod(t);
   }
 
@@ -82,9 +77,18 @@ struct Entry {  // ACCOUNT, 58 bytes
   int64_t header, billed, date, item, reference, hours, next, employee;
   double amount;
   static Entry Read(const RecordReader& r, int64_t n) {
-    return {Trim(r.Text(n, 0, 6)), r.Text(n, 30, 1), Trim(r.Text(n, 39, 3)), r.Whole(n, 6),
-            r.Whole(n, 22),        r.Whole(n, 26),   r.Whole(n, 31),         r.Whole(n, 35),
-            r.Whole(n, 42),        r.Whole(n, 46),   r.Whole(n, 50),         r.Number(n, 10, 12)};
+    return {data::Trim(r.Text(n, 0, 6)),
+            r.Text(n, 30, 1),
+            data::Trim(r.Text(n, 39, 3)),
+            r.Whole(n, 6),
+            r.Whole(n, 22),
+            r.Whole(n, 26),
+            r.Whole(n, 31),
+            r.Whole(n, 35),
+            r.Whole(n, 42),
+            r.Whole(n, 46),
+            r.Whole(n, 50),
+            r.Number(n, 10, 12)};
   }
 };
 struct Header {  // ACCTHDR, 174 bytes
@@ -103,16 +107,21 @@ struct LedgerLine {                 // !code, 76 bytes
   double amount;
   int64_t memo, header;
   static LedgerLine Read(const RecordReader& r, int64_t n) {
-    return {r.Text(n, 10, 8),       Trim(r.Text(n, 18, 6)),  Trim(r.Text(n, 24, 30)),
-            Trim(r.Text(n, 54, 3)), Trim(r.Text(n, 57, 11)), r.Number(n, 0, 10),
-            r.Whole(n, 68),         r.Whole(n, 72)};
+    return {r.Text(n, 10, 8),
+            data::Trim(r.Text(n, 18, 6)),
+            data::Trim(r.Text(n, 24, 30)),
+            data::Trim(r.Text(n, 54, 3)),
+            data::Trim(r.Text(n, 57, 11)),
+            r.Number(n, 0, 10),
+            r.Whole(n, 68),
+            r.Whole(n, 72)};
   }
 };
 
 // The header record of the account named `name` (the index form), or 0.
 int64_t HeaderOfName(const RecordReader& lookup, const std::string& name) {
   for (int64_t n = 2; n <= lookup.Count(); ++n)
-    if (Trim(lookup.Text(n, 1, 31)) == name) return lookup.Whole(n, 40);
+    if (data::Trim(lookup.Text(n, 1, 31)) == name) return lookup.Whole(n, 40);
   return 0;
 }
 
@@ -190,7 +199,7 @@ struct Snapshot {
     s.header = Header::Read(headers, s.customer);
     s.receivables = std::llround(totals.Number(1, 30, 12));
     s.checkingBalance = std::llround(checking.Number(1, 0, 10));
-    s.lastCheck = std::stoll("0" + Trim(checking.Text(1, 18, 6)));
+    s.lastCheck = std::stoll("0" + data::Trim(checking.Text(1, 18, 6)));
     s.checkingNextFree = checking.Whole(1, 68);
     return s;
   }
@@ -383,7 +392,7 @@ TEST_F(EndToEndDemoTest, ANewUserPostsDisplaysPrintsAndWritesACheck) {
   const int64_t nextFree = checking.Whole(1, 68);
   EXPECT_EQ(nextFree, before.checkingNextFree + 2);
   EXPECT_EQ(std::llround(checking.Number(1, 0, 10)), before.checkingBalance + 25000 - 27314);
-  EXPECT_EQ(std::stoll("0" + Trim(checking.Text(1, 18, 6))), before.lastCheck + 1);
+  EXPECT_EQ(std::stoll("0" + data::Trim(checking.Text(1, 18, 6))), before.lastCheck + 1);
   std::optional<LedgerLine> deposit, check;
   int64_t previousKey = 0;
   for (int64_t n = 2; n < nextFree; ++n) {
@@ -404,7 +413,7 @@ TEST_F(EndToEndDemoTest, ANewUserPostsDisplaysPrintsAndWritesACheck) {
   EXPECT_EQ(check->code, "29");
   EXPECT_EQ(check->header, before.vendor);
   ASSERT_GT(check->memo, 1);
-  EXPECT_EQ(Trim(memos.Text(check->memo, 0, 30)), "December bill");
+  EXPECT_EQ(data::Trim(memos.Text(check->memo, 0, 30)), "December bill");
 
   // The printed account form in the spool file.
   const Bytes spoolBytes = FileBytes(dir + "/LPT1.PRN");

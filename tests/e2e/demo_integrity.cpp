@@ -9,6 +9,7 @@
 #include "data/date_key.h"
 #include "data/money.h"
 #include "data/records.h"
+#include "data/text.h"
 #include "ledger/ledger_records.h"
 #include "ui/name_index.h"
 
@@ -27,12 +28,6 @@ std::vector<T> ReadAll(platform::FileSystem& files, const std::string& name, int
     data::DecodeRecord<T>(bytes, &records.emplace_back());
   }
   return records;
-}
-
-std::string Trim(const std::string& s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
 class Checker {
@@ -97,7 +92,8 @@ class Checker {
         }
         seen[static_cast<size_t>(e)] = true;
         const data::EntryRecord& entry = entries_[static_cast<size_t>(e)];
-        if (entry.EntHeaderRecord != h || Trim(entry.EntAccountId) != Trim(name.LkpAccountId))
+        if (entry.EntHeaderRecord != h ||
+            data::Trim(entry.EntAccountId) != data::Trim(name.LkpAccountId))
           Fault("entry " + std::to_string(e) + " is in the chain of another account");
         Entry(e, entry);
         cents += data::CentsOf(entry.EntAmount);
@@ -188,7 +184,8 @@ class Checker {
       const int64_t check = ledger::CheckNumberOf(r.GlCheckNumber);
       if (check > 0 && !checks.insert(check).second)
         Fault(code + " check " + std::to_string(check) + " written twice");
-      if (Trim(r.GlPayee) == "Deposit" && !Trim(r.GlReference).empty()) ++out_.ledgerDeposits;
+      if (data::Trim(r.GlPayee) == "Deposit" && !data::Trim(r.GlReference).empty())
+        ++out_.ledgerDeposits;
       if (check > 0 && r.GlHeaderRecord > 0) ++out_.ledgerChecksToAccounts;
     }
     out_.ledgerLowest.push_back(lowest);

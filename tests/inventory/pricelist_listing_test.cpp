@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/text.h"
 #include "pricelist_listing_fixture.h"
 
 namespace kestrel::inventory {
@@ -16,11 +17,6 @@ using testing::TestSession;
 const std::string kStartPrompt = "4.2.1  Enter starting ITEM NUMBER for list  F6=LB  C/R=20";
 const std::string kOptionPrompt =
     "4.2.0  Select: [1]=List ALL items; [2]=List items ON HAND; [3]=List TOTAL only";
-
-std::string Padded(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
 
 // An item number as the lists show it ("#####").
 std::string Number(int64_t n) {
@@ -43,10 +39,10 @@ TEST(PricelistListing, ScreenListsEachItemWithItsRemarksAndZeroPricesAsZero) {
 
   EXPECT_EQ(c.t.RowTrimmed(5), " ITEM DESCRIPTION/*REMARK" + std::string(15, ' ') +
                                    "LEVEL A    LEVEL B    LEVEL C    LEVEL D");
-  EXPECT_EQ(c.t.Row(7),
-            "   20 " + Padded("WIDGET BLUE", 30) + "      12.50     12.345       0.00       1.00");
+  EXPECT_EQ(c.t.Row(7), "   20 " + data::Padded("WIDGET BLUE", 30) +
+                            "      12.50     12.345       0.00       1.00");
   EXPECT_EQ(c.t.RowTrimmed(8),
-            "   22 " + Padded("GADGET", 30) + "       3.00       0.00       0.00       0.00");
+            "   22 " + data::Padded("GADGET", 30) + "       3.00       0.00       0.00       0.00");
   EXPECT_EQ(c.t.RowTrimmed(9), "      *Fits every widget");
   EXPECT_EQ(c.ShownItems(), (std::vector<int64_t>{20, 22, 23})) << "the free item is left out";
   EXPECT_EQ(c.t.RowTrimmed(11), "");
@@ -165,7 +161,7 @@ TEST(PricelistListing, PrintedListHasTheHeadingAndBlanksForZeroPrices) {
       "",
   };
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 10), heading);
-  EXPECT_EQ(lines[10], "   20 " + Padded("WIDGET BLUE", 30) + "      12.50     12.345" +
+  EXPECT_EQ(lines[10], "   20 " + data::Padded("WIDGET BLUE", 30) + "      12.50     12.345" +
                            std::string(11, ' ') + "       1.00");
   EXPECT_EQ(lines[11], "   22 GADGET" + std::string(24, ' ') + "       3.00");
   EXPECT_EQ(lines[12], "      *Fits every widget");

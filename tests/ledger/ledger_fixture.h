@@ -12,6 +12,7 @@
 #include "data/company_files.h"
 #include "data/record_codec.h"
 #include "data/records.h"
+#include "data/text.h"
 #include "ledger/ledger_account.h"
 #include "ledger/ledger_entries.h"
 #include "support/harness.h"
@@ -104,12 +105,7 @@ class LedgerCompany {
     return static_cast<int64_t>(data::DecodeS4(std::span<const uint8_t>(bytes).subspan(68, 4)));
   }
 
-  static std::string Trim(const std::string& s) {
-    size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return "";
-    size_t b = s.find_last_not_of(' ');
-    return s.substr(a, b - a + 1);
-  }
+  static std::string Trim(const std::string& s) { return data::Trim(s); }
 
   kestrel::testing::TestSession t;
 };
