@@ -248,7 +248,9 @@ Posting::Step Posting::AskCheckNumber() {
   if (answer.EscPressed || answer.PreviousStepRequested) return Step::kDone;
   if (!answer.text.empty()) checkText_ = answer.text;
   ShowCheckNumber();
-  // The entry keeps the date of the previous one (none before the first).
+  // The entry keeps the date of the previous one. Before the first there is none, and an
+  // entry without a date would fall out of every listing: the date is asked for then.
+  if (previousEntryDate_.empty()) return Step::kDate;
   entry_.date = previousEntryDate_;
   Put(row_, kDateColumn,
       data::Padded(entry_.date.empty() ? "" : ui::ToOperatorFormat(s_.state.profile, entry_.date),

@@ -129,14 +129,44 @@ TEST_F(CheckbookSession, NotACheckingAccountStoresSixZeros) {
 }
 
 TEST_F(CheckbookSession, CheckingAnswerYesAsksForTheFirstNumberThroughF10) {
-  // A new checking account has no last check: F10 at the date asks for the number, and the
-  // entry keeps the previous entry's date (none for the first one).
-  ASSERT_EQ(Run(&PostChecks, R"("CHK" Enter "y" "Checking" Enter "y" )"
-                             R"(F10 "1001" Enter "RENT" Enter Enter Enter "5.00" Enter Enter "y" )"
-                             R"(Enter "PHONE" Enter Enter Enter "6.00" Enter Enter "y" Esc)"),
-            Ended::kReturned);
-  EXPECT_EQ(c.Field("!CHK.001", 1, 18, 6), "  1002");
-  EXPECT_EQ(c.Order("!CHK.001"), (std::vector<std::string>{"06-15-95 1002 PHONE", "1001 RENT"}));
+  // A new checking account has no last check: F10 at the date asks for the number. The first
+  // entry has no earlier date to keep, so the date is asked after the number; a later F10
+  // keeps the previous entry's date without asking.
+  ASSERT_EQ(
+      Run(&PostChecks, R"("CHK" Enter "y" "Checking" Enter "y" )"
+                       R"(F10 "1001" Enter Enter "RENT" Enter Enter Enter "5.00" Enter Enter "y" )"
+                       R"("06-01-95" Enter "PHONE" Enter Enter Enter "6.00" Enter Enter "y" )"
+                       R"(F10 "2001" Enter "GAS" Enter Enter Enter "7.00" Enter Enter "y" Esc)"),
+      Ended::kReturned);
+  EXPECT_EQ(c.Field("!CHK.001", 1, 18, 6), "  2001");
+  EXPECT_EQ(
+      c.Order("!CHK.001"),
+      (std::vector<std::string>{"06-15-95 1001 RENT", "06-01-95 1002 PHONE", "06-01-95 2001 GAS"}));
+}
+
+TEST_F(CheckbookSession, AFirstCheckNumberedThroughF10IsAskedItsDate) {
+  // No entry written yet: the check number typed after F10 leads to the date prompt, whose C/R
+  // is today; the check goes on file with the date, never without one.
+  struct Case {
+    const char* dateKeys;
+    const char* stored;
+  };
+  const Case cases[] = {{"Enter", "06-15-95"}, {R"("06-02-95" Enter)", "06-02-95"}};
+  for (const Case& k : cases) {
+    LedgerCompany company;
+    company.t.Platform().keyboard.SetDiscardKeepsScript(true);
+    LedgerAccount account;
+    company.Open("CHK", &account);
+    account.control.GlLastCheck = "2000";
+    ASSERT_TRUE(WriteLedgerControl(account).ok());
+    ASSERT_TRUE(RegisterLedgerAccount(company.t.Session(), account, "CHK account").ok());
+    company.t.Keys(R"("CHK" Enter F10 "2001" Enter )" + std::string(k.dateKeys) +
+                   R"( "PAYEE" Enter Enter Enter "5000" Enter Enter "y" Esc)");
+    ASSERT_EQ(company.t.Run(&PostChecks), Ended::kReturned);
+    EXPECT_EQ(company.Field("!CHK.001", 2, 10, 8), k.stored);
+    EXPECT_EQ(company.Field("!CHK.001", 2, 18, 6), "  2001");
+    EXPECT_EQ(company.Field("!CHK.001", 2, 0, 10), "        50");  // 5000 typed is 50.00
+  }
 }
 
 TEST_F(CheckbookSession, TransferWritesTheCheckAndTheTargetDeposit) {
