@@ -42,6 +42,7 @@ class EntryScreen {
 enum class DisplayEnd { kShown, kStopped };
 
 DisplayEnd DisplayEntries(data::Session& s, Account& account, EntrySelection selection) {
+  const AccountKind kind = KindOfMenuOrReceivable(s.state.MenuGroup);
   const uint8_t attr = s.state.Attribute();
   s.platform.screen.ClearRows(12, kLastEntryRow, attr);
   ui::WriteAt(s, kHeadsRow, 1, EntryHeadsLine(), attr);
@@ -60,7 +61,7 @@ DisplayEnd DisplayEntries(data::Session& s, Account& account, EntrySelection sel
   bool reachedEnd = false;
   RequireOk(VisitChain(s, range.first,
                        [&](int64_t n, const data::EntryRecord& entry) {
-                         for (const std::string& line : ShowEntryLine(s, entry)) {
+                         for (const std::string& line : ShowEntryLine(s, entry, kind)) {
                            if (!screen.Put(line)) {
                              stopped = true;
                              return false;
@@ -79,7 +80,7 @@ DisplayEnd DisplayEntries(data::Session& s, Account& account, EntrySelection sel
   }
   if (!screen.Put("") || !screen.Put(BalanceDueLine(account.header.HdrBalance)))
     return DisplayEnd::kStopped;
-  DrawHeaderPart(s, account, KindOfMenuOrReceivable(s.state.MenuGroup), HeaderPart::kBalance);
+  DrawHeaderPart(s, account, kind, HeaderPart::kBalance);
   return DisplayEnd::kShown;
 }
 

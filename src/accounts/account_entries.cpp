@@ -20,6 +20,7 @@ constexpr int kChargeColumn = 42;
 constexpr int kCreditColumn = 53;
 constexpr int kBalanceColumn = 65;
 constexpr char kMoney[] = "$$######,,.##";
+constexpr int kOnAccountItem = 1;
 constexpr int kInvoiceItem = 10;
 
 double Dollars(int64_t cents) { return data::DollarsOf(cents); }
@@ -44,9 +45,12 @@ std::string CutAtDoubleBlank(std::string text) {
 
 }  // namespace
 
-std::string EntryDescription(data::Session& s, const data::EntryRecord& entry) {
+std::string EntryDescription(data::Session& s, const data::EntryRecord& entry, AccountKind kind) {
   std::string text;
-  if (entry.EntItemNumber > 0) {
+  const char* onAccount = WordsOf(kind).onAccountItem;
+  if (entry.EntItemNumber == kOnAccountItem && onAccount) {
+    text = onAccount;
+  } else if (entry.EntItemNumber > 0) {
     data::ItemRecord item;
     if (inventory::ItemFile(s)) inventory::ReadItem(s, entry.EntItemNumber, &item).IgnoreError();
     text = item.ItemDescription;
@@ -60,12 +64,13 @@ std::string EntryDescription(data::Session& s, const data::EntryRecord& entry) {
   return text;
 }
 
-std::vector<std::string> ShowEntryLine(data::Session& s, const data::EntryRecord& entry) {
+std::vector<std::string> ShowEntryLine(data::Session& s, const data::EntryRecord& entry,
+                                       AccountKind kind) {
   std::vector<ui::PrintRow> rows(1);
   rows[0]
       .At(1, ui::ToOperatorFormat(s.state.profile,
                                   data::DateTextOfNumber(static_cast<double>(entry.EntDate))))
-      .At(kDescriptionColumn, EntryDescription(s, entry));
+      .At(kDescriptionColumn, EntryDescription(s, entry, kind));
   if (entry.EntItemNumber == 0 && entry.EntReference > 0) {
     // A free-text description goes on over the records that follow while each says so; never
     // past the records in use, however a damaged flag reads.

@@ -16,6 +16,7 @@
 
 #include "accounts/account_balance.h"
 #include "accounts/account_file.h"
+#include "accounts/account_kind.h"
 #include "data/entry_record.h"
 #include "data/session.h"
 
@@ -25,11 +26,13 @@ namespace kestrel::accounts {
 // the ADEMESS record named by the entry's number field; cut before its first double blank (at
 // 30 characters without one); then " number" (item 10) or "-check" and the check or invoice
 // number when the entry has one.
-std::string EntryDescription(data::Session& s, const data::EntryRecord& entry);
+// Item 1 is named by `kind`, whatever the item file holds at the moment.
+std::string EntryDescription(data::Session& s, const data::EntryRecord& entry, AccountKind kind);
 
 // ShowEntryLine: the lines of one entry: the date and description, one more line per
 // continuation of a free-text description, and the amount on the last of them.
-std::vector<std::string> ShowEntryLine(data::Session& s, const data::EntryRecord& entry);
+std::vector<std::string> ShowEntryLine(data::Session& s, const data::EntryRecord& entry,
+                                       AccountKind kind);
 
 // "Prior balance" with the amount in the charges or credits column; nothing for 0.
 std::optional<std::string> PriorBalanceLine(int64_t cents);

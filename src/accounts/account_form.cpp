@@ -84,7 +84,7 @@ class AccountForm {
     if (going) {
       RequireOk(VisitChain(s_, range.first,
                            [&](int64_t n, const data::EntryRecord& entry) {
-                             std::vector<std::string> lines = ShowEntryLine(s_, entry);
+                             std::vector<std::string> lines = ShowEntryLine(s_, entry, kind_);
                              going = writer_.KeepTogether(static_cast<int>(lines.size()));
                              for (const std::string& line : lines)
                                if (going) going = writer_.Line(line);

@@ -3,9 +3,11 @@
 namespace kestrel::accounts {
 namespace {
 
-constexpr KindWords kReceivableWords{'2', '1', "Receivable", "bill", "Billing", "Client of"};
-constexpr KindWords kPayableWords{'3', '2', "Payable", "payment", "Payment", "Expense account"};
-constexpr KindWords kEmployeeWords{'6', '5', "Employee", "pay", "pay", "Expense account"};
+constexpr KindWords kReceivableWords{'2',       '1',         "Receivable",         "bill",
+                                     "Billing", "Client of", "Received on account"};
+constexpr KindWords kPayableWords{
+    '3', '2', "Payable", "payment", "Payment", "Expense account", "Paid on account"};
+constexpr KindWords kEmployeeWords{'6', '5', "Employee", "pay", "pay", "Expense account", nullptr};
 
 }  // namespace
 

@@ -18,6 +18,10 @@ struct KindWords {
   const char* nextWord;  // after "Date next": "bill", "payment", "pay"
   const char* dateWord;  // the interval and next-date prompts: "Billing", "Payment", "pay"
   const char* line7;     // the label of the expense code: "Client of", "Expense account"
+  // The name of transaction item 1 on this kind's accounts: "Received on account" or "Paid on
+  // account"; none for employees. One item record serves both kinds, so the postings rename it
+  // and the entry lines name it by the account's kind.
+  const char* onAccountItem;
 };
 
 const KindWords& WordsOf(AccountKind kind);

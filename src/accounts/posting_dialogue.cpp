@@ -36,13 +36,10 @@ constexpr double kLargestNumber = 16777216;
 void NameOnAccountItem(data::Session& s, AccountKind kind) {
   platform::RecordFile* items = inventory::ItemFile(s);
   if (!items || s.state.counts.ItemCount < kOnAccountItem) return;
+  const char* name = WordsOf(kind).onAccountItem;
+  if (!name) return;
   data::ItemRecord item;
-  if (kind == AccountKind::kReceivable)
-    item.ItemDescription = "Received on account";
-  else if (kind == AccountKind::kPayable)
-    item.ItemDescription = "Paid on account";
-  else
-    return;
+  item.ItemDescription = name;
   RequireOk(RewriteFields(*items, kOnAccountItem, item, &data::ItemRecord::ItemDescription),
             "name the received/paid on account item");
 }

@@ -33,7 +33,7 @@ void UndoLastTransaction(data::Session& s) {
     return;
   }
 
-  std::vector<std::string> lines = ShowEntryLine(s, last.entry);
+  std::vector<std::string> lines = ShowEntryLine(s, last.entry, *kind);
   for (size_t i = 0; i < lines.size() && kEntryRow + static_cast<int>(i) < kHeadingRow; ++i)
     ui::WriteAt(s, kEntryRow + static_cast<int>(i), 1, lines[i], s.state.Attribute());
 

@@ -152,5 +152,31 @@ TEST_F(AccountDisplay, AnAccountWithoutEntries) {
   EXPECT_EQ(t.RowTrimmed(16), At({{11, "Balance"}, {65, "        $5.00cr"}}));
 }
 
+// Item 1 is one item record that the postings of both kinds rename; an account's entries name
+// it by the account's kind, whatever the other kind's posting left in the item file.
+TEST(AccountDisplayItemOne, NamedByTheKindOfTheAccountShown) {
+  struct Case {
+    const char* group;
+    const char* lookupKind;
+    const char* leftInFile;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"2", "1", "Paid on account", "Received on account-check 7502"},
+      {"3", "2", "Received on account", "Paid on account-check 7502"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.group);
+    TestSession t;
+    AccountCompany c(t, k.group, "4");
+    c.NameItem(1, k.leftInFile);
+    c.AddAccount(k.lookupKind, "Adams", AccountCompany::NewHeader());
+    c.AddEntries(1, {{-50, 60195, 999999, 1, 7502}});
+    t.Keys(R"("1" Enter "A" Enter)");
+    ASSERT_EQ(t.Run([](data::Session& s) { ShowAccount(s); }), TestSession::Ended::kReturned);
+    EXPECT_EQ(t.Row(14).substr(10, 30), Line("", k.shown, "").substr(10, 30));
+  }
+}
+
 }  // namespace
 }  // namespace kestrel::accounts

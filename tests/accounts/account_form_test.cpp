@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -246,6 +247,18 @@ TEST_F(AccountForm, LongBillsGoOnOnTheNextPage) {
     if (line.rfind("06-01-95", 0) == 0) ++entryLines;
   EXPECT_EQ(entryLines, 60);
   EXPECT_EQ(c.EntryAt(ids.back()).EntBilledDate, 61595);
+}
+
+TEST_F(AccountForm, BillNamesItemOneForAReceivableWhateverAPayablePostingLeft) {
+  c.NameItem(1, "Paid on account");
+  Smith({{-50, 60195, 999999, 1, 7502}});
+  ASSERT_EQ(Bill(R"(Enter "1" Enter)"), TestSession::Ended::kReturned);
+  const std::vector<std::string> printed = Printed(t);
+  const auto line = std::find_if(printed.begin(), printed.end(), [](const std::string& l) {
+    return l.find("-check") != std::string::npos;
+  });
+  ASSERT_NE(line, printed.end());
+  EXPECT_EQ(line->substr(0, 40), At({{1, "06-01-95"}, {11, "Received on account-check 7502"}}));
 }
 
 }  // namespace
