@@ -4,6 +4,7 @@
 
 #include "data/bottom_line.h"
 #include "data/conversion.h"
+#include "data/journaled.h"
 
 namespace kestrel::data {
 
@@ -31,6 +32,26 @@ Status CompleteFirstRecords(platform::RecordFile& file, int64_t have, int count,
   return file.Sync();
 }
 
+// Opens the file, waiting while another workstation holds it; `waited` tells whether it did.
+Status OpenWaiting(Session& session, const std::string& dosName, int recordLength,
+                   std::unique_ptr<platform::RecordFile>* out, bool* waited) {
+  for (;;) {
+    Status s = session.platform.files.OpenRecordFile(dosName, recordLength, out);
+    if (!s.IsPermissionDenied()) return s;
+    *waited = true;
+    session.platform.keyboard.DiscardPending();
+    if (!session.state.InUseMessageShown) {
+      ShowBottomLine(session.platform.screen, kInUseMessage);
+      session.state.InUseMessageShown = true;
+    }
+    std::optional<platform::Key> key = session.platform.keyboard.ReadFor(kRetryMilliseconds);
+    if (key && key->Is(platform::KeyCode::kEsc)) {
+      session.state.StepCode = kGaveUpWaitingStep;
+      return s;
+    }
+  }
+}
+
 }  // namespace
 
 bool IsValidCompanyCode(const std::string& code) {
@@ -46,20 +67,28 @@ bool IsValidCompanySuffix(const std::string& suffix) {
 
 Status OpenRecordFileWaiting(Session& session, const std::string& dosName, int recordLength,
                              std::unique_ptr<platform::RecordFile>* out) {
-  for (;;) {
-    Status s = session.platform.files.OpenRecordFile(dosName, recordLength, out);
-    if (!s.IsPermissionDenied()) return s;
-    session.platform.keyboard.DiscardPending();
-    if (!session.state.InUseMessageShown) {
-      ShowBottomLine(session.platform.screen, kInUseMessage);
-      session.state.InUseMessageShown = true;
-    }
-    std::optional<platform::Key> key = session.platform.keyboard.ReadFor(kRetryMilliseconds);
-    if (key && key->Is(platform::KeyCode::kEsc)) {
-      session.state.StepCode = kGaveUpWaitingStep;
-      return s;
-    }
+  Status s;
+  if (!session.journal->Holding() && !session.journal->recovering) {
+    s = RecoverInterruptedUpdate(session);
+    if (!s.ok()) return s;
   }
+  std::unique_ptr<platform::RecordFile> file;
+  bool waited = false;
+  s = OpenWaiting(session, dosName, recordLength, &file, &waited);
+  if (!s.ok()) return s;
+  std::string key = session.platform.files.HostPath(dosName);
+  *out = session.journal->Wrap(dosName, key.empty() ? dosName : key, std::move(file));
+  // Another workstation may have held the file through a crash: what it left is put right
+  // before anything of the file is read.
+  if (waited && !session.journal->Holding() && !session.journal->recovering)
+    return RecoverInterruptedUpdate(session);
+  return Status::Ok();
+}
+
+Status OpenUnjournaledWaiting(Session& session, const std::string& dosName, int recordLength,
+                              std::unique_ptr<platform::RecordFile>* out) {
+  bool waited = false;
+  return OpenWaiting(session, dosName, recordLength, out, &waited);
 }
 
 Status OpenDataFile(Session& session, int channel, const std::string& base, int recordLength) {

@@ -52,9 +52,15 @@ bool IsValidCompanySuffix(const std::string& suffix);
 // in use..." is shown on row 25 once, and the open is retried until it succeeds or the
 // operator presses Esc — then the step code becomes 23000 and the PermissionDenied status is
 // returned. Any other failure is returned at once.
+// The file is the session's own (its writes are held while an update is open, journaled.h), and
+// an update a crash interrupted is first finished or dropped.
 platform::Status OpenRecordFileWaiting(Session& session, const std::string& dosName,
                                        int recordLength,
                                        std::unique_ptr<platform::RecordFile>* out);
+// The same wait, for the journal file itself: the file as it is, no recovery.
+platform::Status OpenUnjournaledWaiting(Session& session, const std::string& dosName,
+                                        int recordLength,
+                                        std::unique_ptr<platform::RecordFile>* out);
 
 // Opens DataPrefix + base + CompanySuffix on `channel` (closing what was open there).
 platform::Status OpenDataFile(Session& session, int channel, const std::string& base,

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "data/recovery_journal.h"
 #include "data/run_state.h"
 #include "platform/platform.h"
 
@@ -35,6 +36,8 @@ struct Session {
   platform::Platform& platform;
   RunState state;
   std::array<std::unique_ptr<platform::RecordFile>, kChannelCount> channels;
+  // Holds the writes of an open update (journaled.h); the files opened for the session share it.
+  std::shared_ptr<RecoveryJournal> journal = std::make_shared<RecoveryJournal>();
 
   platform::RecordFile* File(int channel) { return channels[channel].get(); }
   void Close(int channel) { channels[channel].reset(); }

@@ -171,6 +171,18 @@ Status WriteAll(int fd, const std::string& data, const std::string& path) {
   return Status::Ok();
 }
 
+// Makes the folder entry of `path` (a creation, a rename) durable.
+Status SyncFolderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Status::FromErrno(errno, folder);
+  Status s;
+  if (::fsync(fd) != 0) s = Status::FromErrno(errno, folder);
+  ::close(fd);
+  return s;
+}
+
 std::string JoinLines(const std::vector<std::string>& lines) {
   std::string data;
   for (const std::string& line : lines) {
@@ -197,7 +209,12 @@ Status PosixFileSystem::OpenRecordFile(const std::string& dosName, int recordLen
   std::string path;
   Status s = mapper_.Resolve(dosName, &path);
   if (!s.ok()) return s;
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // A new file's name must be as durable as what is later synced into it.
+    if (fd >= 0) SyncFolderOf(path).IgnoreError();
+  }
   if (fd < 0) return Status::FromErrno(errno, path);
   std::pair<dev_t, ino_t> key;
   s = AcquireLock(fd, path, &key);

@@ -1,0 +1,107 @@
+#include "data/journaled.h"
+
+#include "data/bottom_line.h"
+#include "data/company_files.h"
+
+namespace kestrel::data {
+
+using platform::RecordFile;
+using platform::Status;
+
+std::string JournalFileName(const Session& session) { return session.DataFileName(kJournalBase); }
+
+Status CommitUpdate(Session& session, bool* reachedFiles) {
+  if (reachedFiles) *reachedFiles = false;
+  RecoveryJournal& journal = *session.journal;
+  JournalIntent intent = journal.Intent();
+  if (intent.empty()) return Status::Ok();
+  std::unique_ptr<RecordFile> file;
+  Status s = OpenUnjournaledWaiting(session, JournalFileName(session), kJournalBlockLength, &file);
+  if (s.ok()) s = WriteJournal(*file, intent);
+  if (!s.ok()) {
+    // Nothing reached the data files; whatever part of the journal did is torn and is dropped
+    // by the next recovery.
+    journal.Drop();
+    return s;
+  }
+  if (reachedFiles) *reachedFiles = true;
+  s = journal.Apply(session.platform.files);
+  journal.Drop();
+  if (!s.ok()) return s;  // the journal holds the intent: the next open finishes it
+  return ClearJournal(*file);
+}
+
+Status RecoverInterruptedUpdate(Session& session, Recovery* outcome) {
+  Recovery result = Recovery::kNothing;
+  if (outcome) *outcome = result;
+  if (!IsValidCompanySuffix(session.state.CompanySuffix)) return Status::Ok();
+  platform::FileSystem& files = session.platform.files;
+  const std::string name = JournalFileName(session);
+  int64_t length = 0;
+  if (!files.FileLength(name, &length).ok() || length == 0) return Status::Ok();
+
+  std::unique_ptr<RecordFile> journal;
+  Status s = files.OpenRecordFile(name, kJournalBlockLength, &journal);
+  if (s.IsPermissionDenied()) {
+    if (outcome) *outcome = Recovery::kBusy;
+    return Status::Ok();
+  }
+  if (!s.ok()) return s;
+  JournalIntent intent;
+  s = ReadJournal(*journal, &intent);
+  if (s.code() == Status::Code::kCorrupt) {
+    result = Recovery::kDropped;
+  } else if (!s.ok()) {
+    return s;
+  } else if (!intent.empty()) {
+    session.journal->recovering = true;
+    s = ApplyIntent(
+        files, intent,
+        [&](const JournalIntent::RecordImages& images, std::shared_ptr<RecordFile>* out) {
+          std::unique_ptr<RecordFile> opened;
+          Status o = files.OpenRecordFile(images.name, images.recordLength, &opened);
+          *out = std::move(opened);
+          return o;
+        });
+    session.journal->recovering = false;
+    if (!s.ok()) return s;
+    result = Recovery::kFinished;
+  }
+  s = ClearJournal(*journal);
+  if (!s.ok()) return s;
+  if (result == Recovery::kFinished)
+    ShowBottomLine(session.platform.screen, kUpdateFinishedMessage);
+  if (result == Recovery::kDropped) ShowBottomLine(session.platform.screen, kUpdateDroppedMessage);
+  if (outcome) *outcome = result;
+  return Status::Ok();
+}
+
+UpdateScope::UpdateScope(Session& session) : session_(session), counts_(session.state.counts) {
+  session_.journal->Begin();
+}
+
+UpdateScope::~UpdateScope() {
+  if (finished_) return;
+  // Left by an exception (the end of the run, a fatal error): nothing of it reaches the files.
+  if (session_.journal->End()) {
+    session_.journal->Drop();
+    session_.state.counts = counts_;
+  }
+}
+
+Status UpdateScope::Finish(Status result) {
+  finished_ = true;
+  RecoveryJournal& journal = *session_.journal;
+  if (!journal.End()) return result;
+  if (!result.ok()) {
+    journal.Drop();
+    session_.state.counts = counts_;
+    return result;
+  }
+  bool reachedFiles = false;
+  Status s = CommitUpdate(session_, &reachedFiles);
+  if (!reachedFiles) session_.state.counts = counts_;
+  return s;
+}
+
+}  // namespace kestrel::data

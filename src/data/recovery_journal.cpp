@@ -1,0 +1,416 @@
+#include "data/recovery_journal.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace kestrel::data {
+
+using platform::RecordFile;
+using platform::Status;
+
+uint32_t Crc32(std::span<const uint8_t> bytes) {
+  static const std::array<uint32_t, 256> kTable = [] {
+    std::array<uint32_t, 256> table{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      table[i] = c;
+    }
+    return table;
+  }();
+  uint32_t crc = 0xFFFFFFFFu;
+  for (uint8_t b : bytes) crc = kTable[(crc ^ b) & 0xFF] ^ (crc >> 8);
+  return crc ^ 0xFFFFFFFFu;
+}
+
+namespace {
+
+void Put(std::vector<uint8_t>& out, uint64_t value, int width) {
+  for (int i = 0; i < width; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+void PutText(std::vector<uint8_t>& out, const std::string& text, int lengthWidth) {
+  Put(out, text.size(), lengthWidth);
+  out.insert(out.end(), text.begin(), text.end());
+}
+
+// Reads the steps of a journal body, refusing any length that runs past its end.
+class Reader {
+ public:
+  explicit Reader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+  bool Number(int width, uint64_t* value) {
+    if (static_cast<size_t>(width) > bytes_.size() - at_) return false;
+    *value = 0;
+    for (int i = 0; i < width; ++i) *value |= static_cast<uint64_t>(bytes_[at_ + i]) << (8 * i);
+    at_ += static_cast<size_t>(width);
+    return true;
+  }
+  bool Bytes(uint64_t count, std::span<const uint8_t>* out) {
+    if (count > bytes_.size() - at_) return false;
+    *out = bytes_.subspan(at_, static_cast<size_t>(count));
+    at_ += static_cast<size_t>(count);
+    return true;
+  }
+  bool Text(int lengthWidth, std::string* text) {
+    uint64_t length;
+    std::span<const uint8_t> b;
+    if (!Number(lengthWidth, &length) || !Bytes(length, &b)) return false;
+    text->assign(b.begin(), b.end());
+    return true;
+  }
+  bool AtEnd() const { return at_ == bytes_.size(); }
+
+ private:
+  std::span<const uint8_t> bytes_;
+  size_t at_ = 0;
+};
+
+Status Torn(const std::string& what) { return Status::Corrupt("recovery journal: " + what); }
+
+// Writes the images of one file in runs of consecutive records.
+Status WriteImages(RecordFile& file, const JournalIntent::RecordImages& images) {
+  if (file.RecordLength() != images.recordLength)
+    return Status::Invalid(images.name + ": record length differs from the journal's");
+  if (images.cut >= 0 && images.cut < file.RecordCount()) {
+    Status s = file.Truncate(images.cut);
+    if (!s.ok()) return s;
+  }
+  const size_t length = static_cast<size_t>(images.recordLength);
+  auto it = images.records.begin();
+  std::vector<uint8_t> run;
+  while (it != images.records.end()) {
+    const int64_t first = it->first;
+    int64_t next = first;
+    run.clear();
+    while (it != images.records.end() && it->first == next) {
+      run.insert(run.end(), it->second.begin(), it->second.begin() + length);
+      ++it;
+      ++next;
+    }
+    Status s =
+        next - first == 1 ? file.Write(first, run) : file.WriteBlock(first, next - first, run);
+    if (!s.ok()) return s;
+  }
+  return file.Sync();
+}
+
+Status ApplyFileStep(platform::FileSystem& files, const JournalIntent::FileStep& step) {
+  switch (step.kind) {
+    case 'L':
+      return files.WriteLines(step.name, step.lines);
+    case 'R': {
+      if (!files.Exists(step.name)) return Status::Ok();  // done before
+      if (files.Exists(step.target)) {
+        Status s = files.Delete(step.target);
+        if (!s.ok()) return s;
+      }
+      return files.Rename(step.name, step.target);
+    }
+    case 'D':
+      if (!files.Exists(step.name)) return Status::Ok();
+      return files.Delete(step.name);
+  }
+  return Status::Invalid("recovery journal: unknown step");
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeIntent(const JournalIntent& intent) {
+  std::vector<uint8_t> body;
+  uint64_t steps = 0;
+  for (const JournalIntent::RecordImages& f : intent.files) {
+    if (f.cut >= 0) {
+      body.push_back('T');
+      PutText(body, f.name, 2);
+      Put(body, static_cast<uint64_t>(f.recordLength), 4);
+      Put(body, static_cast<uint64_t>(f.cut), 4);
+      ++steps;
+    }
+    for (const auto& [n, bytes] : f.records) {
+      body.push_back('W');
+      PutText(body, f.name, 2);
+      Put(body, static_cast<uint64_t>(f.recordLength), 4);
+      Put(body, static_cast<uint64_t>(n), 4);
+      body.insert(body.end(), bytes.begin(), bytes.begin() + f.recordLength);
+      ++steps;
+    }
+  }
+  for (const JournalIntent::FileStep& step : intent.steps) {
+    body.push_back(static_cast<uint8_t>(step.kind));
+    PutText(body, step.name, 2);
+    if (step.kind == 'R') PutText(body, step.target, 2);
+    if (step.kind == 'L') {
+      Put(body, step.lines.size(), 4);
+      for (const std::string& line : step.lines) PutText(body, line, 4);
+    }
+    ++steps;
+  }
+  std::vector<uint8_t> out(kJournalMagic, kJournalMagic + 8);
+  Put(out, steps, 4);
+  Put(out, body.size(), 4);
+  Put(out, Crc32(body), 4);
+  Put(out, Crc32(out), 4);
+  out.insert(out.end(), body.begin(), body.end());
+  return out;
+}
+
+Status DecodeIntent(std::span<const uint8_t> bytes, JournalIntent* intent) {
+  *intent = JournalIntent{};
+  if (bytes.size() < static_cast<size_t>(kJournalHeaderLength)) return Torn("short header");
+  Reader header(bytes.first(kJournalHeaderLength));
+  std::span<const uint8_t> magic;
+  uint64_t steps, bodyLength, bodyCrc, headerCrc;
+  if (!header.Bytes(8, &magic) || std::memcmp(magic.data(), kJournalMagic, 8) != 0)
+    return Torn("not a journal");
+  if (!header.Number(4, &steps) || !header.Number(4, &bodyLength) || !header.Number(4, &bodyCrc) ||
+      !header.Number(4, &headerCrc) || Crc32(bytes.first(20)) != headerCrc)
+    return Torn("header checksum");
+  if (bodyLength > bytes.size() - kJournalHeaderLength) return Torn("body cut short");
+  std::span<const uint8_t> body = bytes.subspan(kJournalHeaderLength, bodyLength);
+  if (Crc32(body) != bodyCrc) return Torn("body checksum");
+
+  Reader in(body);
+  for (uint64_t i = 0; i < steps; ++i) {
+    uint64_t kind;
+    std::string name;
+    if (!in.Number(1, &kind) || !in.Text(2, &name)) return Torn("step cut short");
+    if (kind == 'T' || kind == 'W') {
+      uint64_t length, number;
+      if (!in.Number(4, &length) || !in.Number(4, &number) || length == 0)
+        return Torn("record step");
+      if (intent->files.empty() || intent->files.back().name != name)
+        intent->files.push_back({name, static_cast<int>(length), -1, {}});
+      JournalIntent::RecordImages& f = intent->files.back();
+      if (f.recordLength != static_cast<int>(length)) return Torn("record length");
+      if (kind == 'T') {
+        f.cut = static_cast<int64_t>(number);
+        continue;
+      }
+      std::span<const uint8_t> image;
+      if (number == 0 || !in.Bytes(length, &image)) return Torn("record image");
+      f.records[static_cast<int64_t>(number)].assign(image.begin(), image.end());
+      continue;
+    }
+    JournalIntent::FileStep step;
+    step.kind = static_cast<char>(kind);
+    step.name = name;
+    if (kind == 'R') {
+      if (!in.Text(2, &step.target)) return Torn("replace step");
+    } else if (kind == 'L') {
+      uint64_t count;
+      if (!in.Number(4, &count)) return Torn("text step");
+      for (uint64_t k = 0; k < count; ++k) {
+        std::string line;
+        if (!in.Text(4, &line)) return Torn("text step");
+        step.lines.push_back(std::move(line));
+      }
+    } else if (kind != 'D') {
+      return Torn("unknown step");
+    }
+    intent->steps.push_back(std::move(step));
+  }
+  if (!in.AtEnd()) return Torn("bytes after the last step");
+  return Status::Ok();
+}
+
+Status ApplyIntent(platform::FileSystem& files, const JournalIntent& intent,
+                   const ImageFileOpener& open) {
+  for (const JournalIntent::RecordImages& images : intent.files) {
+    std::shared_ptr<RecordFile> file;
+    Status s = open(images, &file);
+    if (s.ok()) s = WriteImages(*file, images);
+    if (!s.ok()) return s;
+  }
+  for (const JournalIntent::FileStep& step : intent.steps) {
+    Status s = ApplyFileStep(files, step);
+    if (!s.ok()) return s;
+  }
+  return Status::Ok();
+}
+
+Status WriteJournal(RecordFile& journal, const JournalIntent& intent) {
+  std::vector<uint8_t> bytes = EncodeIntent(intent);
+  const int64_t blocks =
+      static_cast<int64_t>((bytes.size() + kJournalBlockLength - 1) / kJournalBlockLength);
+  bytes.resize(static_cast<size_t>(blocks) * kJournalBlockLength, ' ');
+  Status s = journal.WriteBlock(1, blocks, bytes);
+  if (s.ok() && journal.RecordCount() > blocks) s = journal.Truncate(blocks);
+  if (s.ok()) s = journal.Sync();
+  return s;
+}
+
+Status ClearJournal(RecordFile& journal) {
+  Status s = journal.Truncate(0);
+  if (s.ok()) s = journal.Sync();
+  return s;
+}
+
+Status ReadJournal(RecordFile& journal, JournalIntent* intent) {
+  *intent = JournalIntent{};
+  const int64_t length = journal.Length();
+  if (length <= 0) return Status::Ok();
+  // Whole blocks only: a torn last block fails the checksum anyway.
+  const int64_t blocks = length / kJournalBlockLength;
+  if (blocks == 0) return Torn("short header");
+  std::vector<uint8_t> bytes(static_cast<size_t>(blocks) * kJournalBlockLength, ' ');
+  Status s = journal.ReadBlock(1, blocks, bytes);
+  if (!s.ok() && !s.IsNotFound()) return s;
+  return DecodeIntent(bytes, intent);
+}
+
+// ---- the held writes of an open update ----
+
+namespace {
+
+class JournaledRecordFile : public RecordFile {
+ public:
+  JournaledRecordFile(std::shared_ptr<RecoveryJournal> journal, std::string dosName,
+                      std::string key, std::shared_ptr<RecordFile> file)
+      : journal_(std::move(journal)),
+        dosName_(std::move(dosName)),
+        key_(std::move(key)),
+        file_(std::move(file)) {}
+
+  int RecordLength() const override { return file_->RecordLength(); }
+
+  int64_t Length() override {
+    int64_t length = file_->Length();
+    const RecoveryJournal::Held* held = Held();
+    if (!held) return length;
+    const int64_t recordLength = RecordLength();
+    if (held->images.cut >= 0) length = std::min(length, held->images.cut * recordLength);
+    if (!held->images.records.empty())
+      length = std::max(length, held->images.records.rbegin()->first * recordLength);
+    return length;
+  }
+
+  Status Read(int64_t n, std::span<uint8_t> out) override { return ReadBlock(n, 1, out); }
+
+  Status ReadBlock(int64_t first, int64_t count, std::span<uint8_t> out) override {
+    const RecoveryJournal::Held* held = Held();
+    if (!held) return file_->ReadBlock(first, count, out);
+    const size_t length = static_cast<size_t>(RecordLength());
+    if (first < 1 || count < 0 || out.size() < static_cast<size_t>(count) * length)
+      return Status::Invalid(dosName_ + ": bad record request");
+    Status s = file_->ReadBlock(first, count, out);
+    if (!s.ok() && !s.IsNotFound()) return s;
+    const JournalIntent::RecordImages& images = held->images;
+    for (int64_t n = first; n < first + count; ++n) {
+      if (images.cut >= 0 && n > images.cut) {
+        auto at = out.begin() + static_cast<std::ptrdiff_t>((n - first) * length);
+        std::fill(at, at + static_cast<std::ptrdiff_t>(length), ' ');
+      }
+    }
+    for (auto it = images.records.lower_bound(first);
+         it != images.records.end() && it->first < first + count; ++it) {
+      std::copy(it->second.begin(), it->second.begin() + static_cast<std::ptrdiff_t>(length),
+                out.begin() + static_cast<std::ptrdiff_t>((it->first - first) * length));
+    }
+    const int64_t records = Length() / static_cast<int64_t>(length);
+    if (first + count - 1 > records)
+      return Status::NotFound(dosName_ + ": record " +
+                              std::to_string(std::max(first, records + 1)) + " beyond the end");
+    return Status::Ok();
+  }
+
+  Status Write(int64_t n, std::span<const uint8_t> in) override {
+    if (!journal_->Holding()) return file_->Write(n, in);
+    const size_t length = static_cast<size_t>(RecordLength());
+    if (n < 1 || in.size() < length) return Status::Invalid(dosName_ + ": bad record write");
+    RecoveryJournal::Held& held = journal_->Hold(key_, dosName_, file_);
+    held.images.records[n].assign(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(length));
+    return Status::Ok();
+  }
+
+  Status WriteBlock(int64_t first, int64_t count, std::span<const uint8_t> in) override {
+    if (!journal_->Holding()) return file_->WriteBlock(first, count, in);
+    return RecordFile::WriteBlock(first, count, in);
+  }
+
+  Status Truncate(int64_t records) override {
+    if (!journal_->Holding()) return file_->Truncate(records);
+    if (records < 0) return Status::Invalid(dosName_ + ": bad truncation");
+    RecoveryJournal::Held& held = journal_->Hold(key_, dosName_, file_);
+    auto& images = held.images;
+    images.records.erase(images.records.upper_bound(records), images.records.end());
+    images.cut = images.cut < 0 ? records : std::min(images.cut, records);
+    return Status::Ok();
+  }
+
+  // Inside an update the commit makes everything durable at once.
+  Status Sync() override { return journal_->Holding() ? Status::Ok() : file_->Sync(); }
+
+ private:
+  const RecoveryJournal::Held* Held() const {
+    return journal_->Holding() ? journal_->Find(key_) : nullptr;
+  }
+
+  std::shared_ptr<RecoveryJournal> journal_;
+  std::string dosName_;
+  std::string key_;
+  std::shared_ptr<RecordFile> file_;
+};
+
+}  // namespace
+
+std::unique_ptr<RecordFile> RecoveryJournal::Wrap(const std::string& dosName,
+                                                  const std::string& key,
+                                                  std::unique_ptr<RecordFile> file) {
+  return std::make_unique<JournaledRecordFile>(shared_from_this(), dosName, key,
+                                               std::shared_ptr<RecordFile>(std::move(file)));
+}
+
+RecoveryJournal::Held* RecoveryJournal::Find(const std::string& key) {
+  auto it = held_.find(key);
+  return it == held_.end() ? nullptr : &it->second;
+}
+
+RecoveryJournal::Held& RecoveryJournal::Hold(const std::string& key, const std::string& dosName,
+                                             const std::shared_ptr<RecordFile>& file) {
+  auto it = held_.find(key);
+  if (it == held_.end()) {
+    Held held;
+    held.images.name = dosName;
+    held.images.recordLength = file->RecordLength();
+    held.file = file;
+    it = held_.emplace(key, std::move(held)).first;
+  }
+  return it->second;
+}
+
+void RecoveryJournal::ReplaceFile(const std::string& temporary, const std::string& target) {
+  steps_.push_back({'R', temporary, target, {}});
+}
+
+void RecoveryJournal::DeleteFile(const std::string& name) { steps_.push_back({'D', name, {}, {}}); }
+
+void RecoveryJournal::WriteTextFile(const std::string& name, std::vector<std::string> lines) {
+  steps_.push_back({'L', name, {}, std::move(lines)});
+}
+
+JournalIntent RecoveryJournal::Intent() const {
+  JournalIntent intent;
+  for (const auto& [key, held] : held_) intent.files.push_back(held.images);
+  intent.steps = steps_;
+  return intent;
+}
+
+Status RecoveryJournal::Apply(platform::FileSystem& files) {
+  JournalIntent intent = Intent();
+  size_t i = 0;
+  std::vector<std::shared_ptr<RecordFile>> open;
+  for (const auto& [key, held] : held_) open.push_back(held.file);
+  return ApplyIntent(files, intent,
+                     [&](const JournalIntent::RecordImages&, std::shared_ptr<RecordFile>* out) {
+                       *out = open[i++];
+                       return Status::Ok();
+                     });
+}
+
+void RecoveryJournal::Drop() {
+  held_.clear();
+  steps_.clear();
+}
+
+}  // namespace kestrel::data

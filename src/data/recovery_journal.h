@@ -1,0 +1,153 @@
+// The recovery journal: what lets an update that spans several records or files be all or
+// nothing across a crash, a kill or a power loss.
+//
+// While an update is open on a session (see journaled.h), the record files the session opened
+// through OpenRecordFileWaiting hold their writes in memory instead of passing them to the
+// files: every read through any open file of the session sees them, the files underneath do
+// not. On commit the update's after-images are written to the company's journal file and made
+// durable first, then written to the files, which are synced, and the journal is emptied. A
+// crash before the journal is durable leaves every file untouched (and a torn journal that its
+// checksums reject); a crash after it leaves a complete intent that the next opening of the
+// company writes again (an after-image can be written any number of times). A data set that
+// never crashed gets exactly the bytes it would get without the journal; the journal file
+// itself stays behind empty.
+//
+// Journal file: DataPrefix + "KSLJRNL" + CompanySuffix, beside the data files, opened as a
+// record file of 256-byte blocks (the last block padded with blanks). All numbers are unsigned
+// little-endian.
+//
+//   Header (24 bytes)
+//     offset  width  field
+//        0      8    "KSLJRNL1" (magic and layout version)
+//        8      4    StepCount   the steps that follow
+//       12      4    BodyLength  bytes of the steps, from offset 24
+//       16      4    BodyCrc     CRC-32 (IEEE 802.3, as zlib) of the BodyLength bytes
+//       20      4    HeaderCrc   CRC-32 of bytes 0-19
+//   Steps, one after the other:
+//        0      1    Kind        'T' cut, 'W' record image, 'L' text file, 'R' replace, 'D' delete
+//        1      2    NameLength  n
+//        3      n    Name        the DOS name the file was opened by ("B:ACCOUNT.001")
+//      then by kind:
+//     'T'  4 RecordLength, 4 Records: the record file is cut to Records records
+//     'W'  4 RecordLength L, 4 RecordNumber (1-based), L bytes: record RecordNumber becomes
+//          these bytes (past the end the file grows, a gap reading as blank records)
+//     'L'  4 LineCount, then per line 4 Length and the bytes (no CR LF): the text file's whole
+//          new contents, written through a temporary name
+//     'R'  2 TargetLength m, m bytes Target: Name, written and synced before the update,
+//          takes Target's place (Target is deleted first; nothing happens once Name is gone)
+//     'D'  (nothing more): Name is deleted when it exists
+//   The record steps of a file come together, its cut first, then its images in record order;
+//   the file steps follow them in the order the update asked for them. A journal whose magic,
+//   lengths or checksums do not hold is an update that never reached its files.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/status.h"
+
+namespace kestrel::data {
+
+inline constexpr char kJournalBase[] = "KSLJRNL";
+inline constexpr char kJournalMagic[] = "KSLJRNL1";
+inline constexpr int kJournalHeaderLength = 24;
+inline constexpr int kJournalBlockLength = 256;
+
+// CRC-32 as zlib computes it (reflected polynomial 0xEDB88320, initial and final 0xFFFFFFFF).
+uint32_t Crc32(std::span<const uint8_t> bytes);
+
+// What an update will write: the after-images of records by file, and whole-file steps.
+struct JournalIntent {
+  struct RecordImages {
+    std::string name;  // DOS name
+    int recordLength = 0;
+    int64_t cut = -1;  // the records the file keeps before its images are written; -1 = all
+    std::map<int64_t, std::vector<uint8_t>> records;
+  };
+  struct FileStep {
+    char kind = 'D';  // 'L' text file, 'R' replace by rename, 'D' delete
+    std::string name;
+    std::string target;              // 'R'
+    std::vector<std::string> lines;  // 'L'
+  };
+  std::vector<RecordImages> files;
+  std::vector<FileStep> steps;
+
+  bool empty() const { return files.empty() && steps.empty(); }
+};
+
+// The journal bytes of an intent (header and steps, not padded).
+std::vector<uint8_t> EncodeIntent(const JournalIntent& intent);
+// Reads journal bytes (padding after the body is ignored). Corrupt when the header, a length
+// or a checksum does not hold: the update never got as far as its files.
+platform::Status DecodeIntent(std::span<const uint8_t> bytes, JournalIntent* intent);
+
+// Opens the record file of one set of images for writing them (the update's own open file on
+// commit, a fresh open on recovery).
+using ImageFileOpener = std::function<platform::Status(const JournalIntent::RecordImages&,
+                                                       std::shared_ptr<platform::RecordFile>*)>;
+// Writes the intent to the files: for each record file its cut, its images (runs of
+// consecutive records in one block write) and a sync; then the file steps. Safe to repeat.
+platform::Status ApplyIntent(platform::FileSystem& files, const JournalIntent& intent,
+                             const ImageFileOpener& open);
+
+// Writes the intent to the open journal file and makes it durable; Clear empties it durably.
+platform::Status WriteJournal(platform::RecordFile& journal, const JournalIntent& intent);
+platform::Status ClearJournal(platform::RecordFile& journal);
+// Reads the journal file. An empty file is an empty intent; a torn one is Corrupt.
+platform::Status ReadJournal(platform::RecordFile& journal, JournalIntent* intent);
+
+// The held writes of a session's open update, shared by the record files it wraps.
+class RecoveryJournal : public std::enable_shared_from_this<RecoveryJournal> {
+ public:
+  // A record file of the session: passes everything through while no update is open and holds
+  // the writes of an open one. `key` names the file on disk (its host path), so that two
+  // channels on one file see each other's held writes.
+  std::unique_ptr<platform::RecordFile> Wrap(const std::string& dosName, const std::string& key,
+                                             std::unique_ptr<platform::RecordFile> file);
+
+  bool Holding() const { return depth_ > 0; }
+  // Opens an update, or joins the one already open (an operation inside another).
+  void Begin() { ++depth_; }
+  // Leaves one level; true when that was the outermost one, whose intent is now to be
+  // committed or dropped.
+  bool End() { return --depth_ == 0; }
+
+  // Whole-file steps of the open update (see the layout above).
+  void ReplaceFile(const std::string& temporary, const std::string& target);
+  void DeleteFile(const std::string& name);
+  void WriteTextFile(const std::string& name, std::vector<std::string> lines);
+
+  // The intent of everything held so far.
+  JournalIntent Intent() const;
+  // Writes the held images to the update's own open files (see ApplyIntent).
+  platform::Status Apply(platform::FileSystem& files);
+  // Forgets everything held.
+  void Drop();
+
+  // Used by the wrapped files.
+  struct Held {
+    JournalIntent::RecordImages images;
+    std::shared_ptr<platform::RecordFile> file;
+  };
+  Held* Find(const std::string& key);
+  Held& Hold(const std::string& key, const std::string& dosName,
+             const std::shared_ptr<platform::RecordFile>& file);
+
+  // Set while an interrupted update is being put right, so that the opens it makes do not
+  // start another recovery.
+  bool recovering = false;
+
+ private:
+  int depth_ = 0;
+  std::map<std::string, Held> held_;
+  std::vector<JournalIntent::FileStep> steps_;
+};
+
+}  // namespace kestrel::data

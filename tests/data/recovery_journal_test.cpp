@@ -1,0 +1,302 @@
+// The recovery journal: its bytes (every tear is recognised), held writes and what reads see of
+// them, commit and drop, whole-file steps, and recovery after a crash at every write.
+#include "data/recovery_journal.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/company_files.h"
+#include "data/journaled.h"
+#include "platform/fault_file_system.h"
+#include "support/harness.h"
+
+namespace kestrel::data {
+namespace {
+
+using platform::RecordFile;
+using platform::Status;
+using Bytes = std::vector<uint8_t>;
+
+constexpr int kLen = 8;
+
+Bytes Rec(char c) { return Bytes(kLen, static_cast<uint8_t>(c)); }
+
+// A file's records as the string of their first bytes ("AB C").
+std::string Letters(RecordFile& f) {
+  std::string out;
+  Bytes buf(kLen);
+  for (int64_t n = 1; n <= f.RecordCount(); ++n) {
+    EXPECT_TRUE(f.Read(n, buf).ok()) << n;
+    out.push_back(static_cast<char>(buf[0]));
+  }
+  return out;
+}
+
+std::string LettersOf(const Bytes& bytes) {
+  std::string out;
+  for (size_t i = 0; i + kLen <= bytes.size(); i += kLen)
+    out.push_back(static_cast<char>(bytes[i]));
+  return out;
+}
+
+JournalIntent EveryKindOfStep() {
+  JournalIntent intent;
+  JournalIntent::RecordImages a{"B:ONE.001", kLen, 2, {}};
+  a.records[1] = Rec('x');
+  a.records[4] = Rec('y');
+  JournalIntent::RecordImages b{"B:TWO.001", 3, -1, {}};
+  b.records[7] = {'a', 'b', 'c'};
+  intent.files = {a, b};
+  intent.steps = {{'R', "B:NEW.TMP", "B:OLD.DAT", {}},
+                  {'D', "B:GONE.DAT", {}, {}},
+                  {'L', "B:TEXT.001", {}, {"first line", "", "third"}}};
+  return intent;
+}
+
+TEST(DataRecoveryJournal, BytesRoundTripAndEveryTearIsRecognised) {
+  // The checksum known from zlib's crc32("123456789").
+  const std::string check = "123456789";
+  EXPECT_EQ(Crc32(Bytes(check.begin(), check.end())), 0xCBF43926u);
+
+  const JournalIntent intent = EveryKindOfStep();
+  const Bytes bytes = EncodeIntent(intent);
+  ASSERT_EQ(std::string(bytes.begin(), bytes.begin() + 8), "KSLJRNL1");
+
+  JournalIntent back;
+  ASSERT_TRUE(DecodeIntent(bytes, &back).ok());
+  ASSERT_EQ(back.files.size(), 2u);
+  EXPECT_EQ(back.files[0].name, "B:ONE.001");
+  EXPECT_EQ(back.files[0].cut, 2);
+  EXPECT_EQ(back.files[0].records, intent.files[0].records);
+  EXPECT_EQ(back.files[1].recordLength, 3);
+  EXPECT_EQ(back.files[1].records, intent.files[1].records);
+  ASSERT_EQ(back.steps.size(), 3u);
+  EXPECT_EQ(back.steps[0].target, "B:OLD.DAT");
+  EXPECT_EQ(back.steps[1].kind, 'D');
+  EXPECT_EQ(back.steps[2].lines, intent.steps[2].lines);
+
+  // Blank padding after the body (the last journal block) is not part of it.
+  Bytes padded = bytes;
+  padded.resize(512, ' ');
+  EXPECT_TRUE(DecodeIntent(padded, &back).ok());
+
+  // Any prefix of the bytes, and any one byte changed, is an update that never happened.
+  for (size_t cut = 0; cut < bytes.size(); ++cut) {
+    EXPECT_EQ(DecodeIntent(std::span(bytes).first(cut), &back).code(), Status::Code::kCorrupt)
+        << "cut at " << cut;
+  }
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    Bytes flipped = bytes;
+    flipped[i] ^= 0x10;
+    EXPECT_EQ(DecodeIntent(flipped, &back).code(), Status::Code::kCorrupt) << "byte " << i;
+  }
+}
+
+// A session whose company suffix is ".001" and two small record files beside the journal.
+class DataJournaledUpdate : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Put("ONE.001", "ABC");
+    Put("TWO.001", "PQ");
+  }
+  void Put(const std::string& file, const std::string& letters) {
+    Bytes bytes;
+    for (char c : letters) {
+      Bytes r = Rec(c);
+      bytes.insert(bytes.end(), r.begin(), r.end());
+    }
+    t_.WriteFileBytes(file, bytes);
+  }
+  std::string OnDisk(const std::string& file) { return LettersOf(t_.FileBytes(file)); }
+  std::unique_ptr<RecordFile> Open(Session& s, const std::string& name) {
+    std::unique_ptr<RecordFile> f;
+    EXPECT_TRUE(OpenRecordFileWaiting(s, name, kLen, &f).ok());
+    return f;
+  }
+  // The update used throughout: ONE gets record 2 changed and records 5 appended (4 a blank
+  // gap), TWO is cut to one record and then gets a second one; a text file is written too.
+  Status Update(Session& s) {
+    auto one = Open(s, "ONE.001");
+    auto two = Open(s, "TWO.001");
+    Status st = one->Write(2, Rec('b'));
+    if (st.ok()) st = one->Write(5, Rec('e'));
+    if (st.ok()) st = one->Sync();
+    if (st.ok()) st = two->Truncate(1);
+    if (st.ok()) st = two->Write(2, Rec('r'));
+    if (st.ok() && s.journal->Holding()) s.journal->WriteTextFile("NOTE.001", {"posted"});
+    return st;
+  }
+  testing::TestSession t_;
+};
+
+TEST_F(DataJournaledUpdate, HeldWritesAreSeenByEveryOpenOfTheFileAndReachTheDiskOnCommit) {
+  Session& s = t_.Session();
+  auto reader = Open(s, "ONE.001");
+  Status st = Journaled(s, [&] {
+    Status u = Update(s);
+    // Inside the update the session sees its writes, on any channel; the disk does not.
+    EXPECT_EQ(Letters(*reader), "AbC e");
+    Bytes block(5 * kLen);
+    EXPECT_TRUE(reader->ReadBlock(1, 5, block).ok());
+    EXPECT_EQ(LettersOf(block), "AbC e");
+    Bytes past(2 * kLen);
+    EXPECT_TRUE(reader->ReadBlock(5, 2, past).IsNotFound());
+    EXPECT_EQ(OnDisk("ONE.001"), "ABC");
+    EXPECT_EQ(OnDisk("TWO.001"), "PQ");
+    auto two = Open(s, "TWO.001");
+    EXPECT_EQ(Letters(*two), "Pr");
+    return u;
+  });
+  ASSERT_TRUE(st.ok()) << st.ToString();
+  EXPECT_EQ(OnDisk("ONE.001"), "AbC e");
+  EXPECT_EQ(OnDisk("TWO.001"), "Pr");
+  EXPECT_EQ(t_.FileBytes("NOTE.001"), Bytes({'p', 'o', 's', 't', 'e', 'd', '\r', '\n'}));
+  EXPECT_TRUE(t_.FileBytes("KSLJRNL.001").empty());  // the journal is left empty
+}
+
+TEST_F(DataJournaledUpdate, FilesAreByteForByteThoseOfTheSameWritesWithoutTheJournal) {
+  testing::TestSession plain;
+  plain.WriteFileBytes("ONE.001", t_.FileBytes("ONE.001"));
+  plain.WriteFileBytes("TWO.001", t_.FileBytes("TWO.001"));
+  ASSERT_TRUE(Update(plain.Session()).ok());
+  ASSERT_TRUE(Journaled(t_.Session(), [&] { return Update(t_.Session()); }).ok());
+  for (const char* file : {"ONE.001", "TWO.001"})
+    EXPECT_EQ(t_.FileBytes(file), plain.FileBytes(file)) << file;
+}
+
+TEST_F(DataJournaledUpdate, AFailedOperationLeavesFilesAndCountsAsTheyWere) {
+  Session& s = t_.Session();
+  s.state.counts.EntryCountInUse = 7;
+  Status st = Journaled(s, [&] {
+    Status u = Update(s);
+    EXPECT_TRUE(u.ok());
+    s.state.counts.EntryCountInUse = 8;
+    return Status::IoError("disk full");
+  });
+  EXPECT_EQ(st.code(), Status::Code::kIoError);
+  EXPECT_EQ(OnDisk("ONE.001"), "ABC");
+  EXPECT_EQ(OnDisk("TWO.001"), "PQ");
+  EXPECT_FALSE(t_.Platform().files.Exists("NOTE.001"));
+  EXPECT_EQ(s.state.counts.EntryCountInUse, 7);
+  // The files are usable as before once the update is gone.
+  auto one = Open(s, "ONE.001");
+  EXPECT_EQ(Letters(*one), "ABC");
+}
+
+TEST_F(DataJournaledUpdate, AnInnerUpdateJoinsTheOuterOne) {
+  Session& s = t_.Session();
+  Status st = Journaled(s, [&] {
+    Status inner = Journaled(s, [&] { return Update(s); });
+    EXPECT_TRUE(inner.ok());
+    EXPECT_EQ(OnDisk("ONE.001"), "ABC");  // the inner end commits nothing
+    return Status::Ok();
+  });
+  ASSERT_TRUE(st.ok());
+  EXPECT_EQ(OnDisk("ONE.001"), "AbC e");
+}
+
+TEST_F(DataJournaledUpdate, ReplacementByRenameAndDeletion) {
+  t_.WriteFileBytes("OLD.DAT", {'o'});
+  t_.WriteFileBytes("NEW.TMP", {'n'});
+  t_.WriteFileBytes("GONE.DAT", {'g'});
+  Session& s = t_.Session();
+  ASSERT_TRUE(Journaled(s, [&] {
+                s.journal->ReplaceFile("NEW.TMP", "OLD.DAT");
+                s.journal->DeleteFile("GONE.DAT");
+                s.journal->DeleteFile("NEVER.DAT");  // not there: nothing to do
+                return Status::Ok();
+              }).ok());
+  EXPECT_EQ(t_.FileBytes("OLD.DAT"), Bytes({'n'}));
+  EXPECT_FALSE(t_.Platform().files.Exists("NEW.TMP"));
+  EXPECT_FALSE(t_.Platform().files.Exists("GONE.DAT"));
+}
+
+// The crash loop: from mutating call n on nothing reaches the disk and then the power goes;
+// a fresh session opening a file of the company must find the update whole or not at all.
+TEST_F(DataJournaledUpdate, ACrashAtEveryWriteLeavesTheUpdateWholeOrUntouched) {
+  const Bytes oneBefore = t_.FileBytes("ONE.001");
+  const Bytes twoBefore = t_.FileBytes("TWO.001");
+  int finished = 0, untouched = 0;
+  for (int n = 1;; ++n) {
+    t_.WriteFileBytes("ONE.001", oneBefore);
+    t_.WriteFileBytes("TWO.001", twoBefore);
+    ASSERT_TRUE(t_.Platform().files.Delete("KSLJRNL.001").ok() ||
+                !t_.Platform().files.Exists("KSLJRNL.001"));
+    if (t_.Platform().files.Exists("NOTE.001")) {
+      ASSERT_TRUE(t_.Platform().files.Delete("NOTE.001").ok());
+    }
+
+    platform::CrashFileSystem crashy(t_.Platform().files);
+    platform::FaultFileSystem dying(crashy);
+    platform::Platform p = t_.Session().platform;
+    platform::Platform onDying{p.screen, p.keyboard, p.printer, p.clock, dying, p.shell};
+    bool injected = false;
+    {
+      Session op(onDying);
+      dying.FailAt(n, platform::FaultFileSystem::Mode::kFromThenOn);
+      Status st = Journaled(op, [&] { return Update(op); });
+      injected = dying.FaultsInjected() > 0;
+      EXPECT_EQ(st.ok(), !injected) << n;
+      crashy.Crash();
+    }
+
+    Session after(t_.Session().platform);
+    auto probe = Open(after, "ONE.001");
+    const std::string one = OnDisk("ONE.001"), two = OnDisk("TWO.001");
+    if (one == "AbC e") {
+      EXPECT_EQ(two, "Pr") << n;
+      EXPECT_TRUE(t_.Platform().files.Exists("NOTE.001")) << n;
+      ++finished;
+    } else {
+      EXPECT_EQ(one, "ABC") << n;
+      EXPECT_EQ(two, "PQ") << n;
+      EXPECT_FALSE(t_.Platform().files.Exists("NOTE.001")) << n;
+      ++untouched;
+    }
+    EXPECT_TRUE(t_.FileBytes("KSLJRNL.001").empty()) << n;
+    if (!injected) break;
+    ASSERT_LT(n, 40);
+  }
+  // Both outcomes happened: the loop reached the writes after the journal was durable.
+  EXPECT_GT(finished, 1);
+  EXPECT_GT(untouched, 1);
+}
+
+TEST_F(DataJournaledUpdate, RecoverySaysOnThePromptLineWhatItDid) {
+  Session& s = t_.Session();
+  JournalIntent intent;
+  JournalIntent::RecordImages one{"ONE.001", kLen, -1, {}};
+  one.records[3] = Rec('z');
+  intent.files = {one};
+  const Bytes complete = EncodeIntent(intent);
+
+  struct Case {
+    Bytes journal;
+    Recovery outcome;
+    std::string onDisk;
+    std::string message;
+  } cases[] = {
+      {complete, Recovery::kFinished, "ABz", kUpdateFinishedMessage},
+      {Bytes(complete.begin(), complete.end() - 3), Recovery::kDropped, "ABC",
+       kUpdateDroppedMessage},
+      {{}, Recovery::kNothing, "ABC", ""},
+  };
+  for (const Case& c : cases) {
+    Put("ONE.001", "ABC");
+    Bytes padded = c.journal;
+    padded.resize((padded.size() + 255) / 256 * 256, ' ');
+    t_.WriteFileBytes("KSLJRNL.001", padded);
+    t_.Platform().screen.Clear();
+    Recovery outcome;
+    ASSERT_TRUE(RecoverInterruptedUpdate(s, &outcome).ok());
+    EXPECT_EQ(outcome, c.outcome);
+    EXPECT_EQ(OnDisk("ONE.001"), c.onDisk);
+    EXPECT_EQ(t_.RowTrimmed(25), c.message);
+    EXPECT_TRUE(t_.FileBytes("KSLJRNL.001").empty());
+  }
+}
+
+}  // namespace
+}  // namespace kestrel::data
