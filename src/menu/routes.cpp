@@ -23,6 +23,7 @@
 #include "ledger/ledger_edit.h"
 #include "ledger/ledger_listing.h"
 #include "maintenance/file_maintenance.h"
+#include "maintenance/history_dialogue.h"
 #include "menu/leave.h"
 #include "menu/step_codes.h"
 #include "reports/account_lists.h"
@@ -68,6 +69,8 @@ const std::vector<ChoiceRoute> kChoiceRoutes = {
     {"4.2", &inventory::ShowPricelist},
     {"4.3", &inventory::SearchPricelist},
     {"8.1", &ui::ReorganizeNameFile},
+    {"8.2", &maintenance::MoveAccountEntriesStep},
+    {"8.3", &maintenance::MoveLedgerEntriesStep},
     {"8.&", &maintenance::DeleteSalesHistoryStep},
     {"8.!", &maintenance::RepairChainsStep},
     {"8.$", &maintenance::ShortenItemFileStep},

@@ -48,12 +48,14 @@ class LedgerCompany {
 
   // Writes a dated entry; returns its record.
   int64_t Post(LedgerAccount& account, double amount, const std::string& date,
-               const std::string& check = "", const std::string& payee = "") {
+               const std::string& check = "", const std::string& payee = "",
+               const std::string& memo = "") {
     LedgerEntry e;
     e.amount = amount;
     e.date = date;
     e.checkNumber = check;
     e.payee = payee;
+    e.memo = memo;
     e.isCheck = !check.empty();
     int64_t record = 0;
     platform::Status s = WriteLedgerEntry(account, e, &record);
