@@ -3,7 +3,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES = build-essential cmake ninja-build pkg-config libncurses-dev libsodium-dev \
-           libgtest-dev libgmock-dev libbenchmark-dev tmux
+           libgtest-dev libgmock-dev libbenchmark-dev tmux \
+           libcairo2-dev fonts-dejavu-core poppler-utils
 HOME_DIR ?= run
 
 .PHONY: all deps build run test bench clean
@@ -33,7 +34,7 @@ build: deps $(BUILD)/build.ninja
 run: build
 	@mkdir -p $(HOME_DIR)
 	@[ -e $(HOME_DIR)/KSL.DOC ] || cp $(BUILD)/KSL.DOC $(HOME_DIR)/KSL.DOC
-	$(BUILD)/kestrel --demo-if-empty --home $(HOME_DIR)
+	$(BUILD)/kestrel --demo-if-empty --home $(HOME_DIR) --printer pdf:$(HOME_DIR)/PRINTS
 
 test: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)

@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/headless.h"
 #include "platform/key_test.h"
 #include "platform/options.h"
+#include "platform/pdf_printer.h"
 #include "platform/platform.h"
 #include "platform/posix_file_system.h"
 #include "platform/real_shell.h"
@@ -26,6 +28,7 @@ namespace fs = std::filesystem;
 using namespace kestrel;
 
 constexpr int kUsageError = 2;
+constexpr char kPdfPrefix[] = "pdf:";
 
 // The program directory as an absolute path, so that messages name it plainly and nothing
 // depends on the process's current directory later.
@@ -87,8 +90,14 @@ bool PrepareProgramDirectory(const platform::Options& options) {
 
 int RunSystem(const platform::Options& options, platform::TerminalScreen& screen,
               platform::TerminalKeyboard& keyboard) {
-  platform::FilePrinter printer(options.printer, options.home);
   platform::SystemClock clock;
+  std::unique_ptr<platform::Printer> printerPtr;
+  if (options.printer.starts_with(kPdfPrefix))
+    printerPtr = std::make_unique<platform::PdfPrinter>(
+        options.printer.substr(sizeof kPdfPrefix - 1), options.home + "/LPT1.PRN", clock);
+  else
+    printerPtr = std::make_unique<platform::FilePrinter>(options.printer, options.home);
+  platform::Printer& printer = *printerPtr;
   platform::PosixFileSystem files(options.home, options.drives);
   platform::RealShell shell(&screen, [&files] { return files.Mapper().CurrentDirectory(); });
   platform::Platform real{screen, keyboard, printer, clock, files, shell};

@@ -231,6 +231,7 @@ AgingRun AgingReport(data::Session& s, AccountKind kind) {
   options.heading = [&s, kind, &layout](ui::ReportWriter& w) { PrintHeading(s, kind, layout, w); };
   // Pages are ended between accounts only (below), so an account never runs across two pages.
   options.pageFull = 1 << 30;
+  options.condensed = layout.wide;
   ui::ReportWriter w(s, options);
   if (!w.Start().Go()) return run;
   run.printed = true;

@@ -49,6 +49,9 @@ struct RunState {
   bool InUseMessageShown = false;
   // The printer readiness question has been answered in this run.
   bool PrinterReady = false;
+  // Characters a printed line holds before the printer carries on at the next line: 80, or
+  // 132 while a wide report prints in condensed pitch.
+  int PrinterWidth = 80;
   RecordCounts counts;
 
   // The account chosen last in the current group (header record; 0 = none). Cleared by the

@@ -1,23 +1,57 @@
 #include "menu/dispatch.h"
 
+#include "data/text.h"
 #include "menu/in_use_wait.h"
 #include "menu/leave.h"
+#include "menu/menu_table.h"
 #include "menu/state_file.h"
 #include "menu/step_codes.h"
 #include "menu/sub_menu.h"
 #include "ui/colours.h"
+#include "ui/printing.h"
 
 namespace kestrel::menu {
 namespace {
 
 bool IsNetwork(const data::RunState& state) { return state.profile[68] == "Y"; }
 
+int GroupNumber(const std::string& group);
+
+// The menu choice being run as a file name part, "2.5-print-account-bill": a printer that
+// files each job by itself names the job by it.
+std::string JobFunction(const data::RunState& state) {
+  Choice choice{state.MenuGroup, state.MenuGroup == "S" ? "" : state.MenuItem};
+  std::string text;
+  if (int group = GroupNumber(choice.group); group >= 7) {
+    text = SubMenuEntryText(group, choice.item);
+  } else if (std::optional<MenuPosition> at = FindEntry(choice)) {
+    // The entry text begins with the choice itself ("2.5 Print account bill").
+    std::string_view entry = Box(at->box).lines[at->line];
+    size_t blank = entry.find(' ');
+    text = blank == std::string_view::npos ? "" : data::Trim(entry.substr(blank + 1));
+  }
+  std::string name = choice.Key();
+  bool blank = true;
+  for (char c : text) {
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (plain) {
+      if (blank) name += '-';
+      name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    blank = !plain;
+  }
+  return name;
+}
+
 // A step that leaves the step code as it found it goes back to the main menu; once a step other
-// than the first start has run, the menu is the place to go back to.
+// than the first start has run, the menu is the place to go back to. What the step printed is
+// one print job, ended here if the step left it open.
 void RunStepFunction(data::Session& s, StepFunction run, bool firstStart = false) {
   int before = s.state.StepCode;
   if (run) {
+    s.platform.printer.DescribeJob({JobFunction(s.state), ui::FormLength(s.state.profile)});
     run(s);
+    ui::ReportPrintFailure(s, s.platform.printer.EndJob());
   } else {
     s.state.SystemStarted = true;
   }

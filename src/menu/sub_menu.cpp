@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/text.h"
 #include "menu/leave.h"
 #include "menu/menu_clock.h"
 #include "menu/menu_colours.h"
@@ -48,6 +49,12 @@ const std::array<SubMenu, 3> kSubMenus = {{
       "9 Return to main menu  (also Esc)       "},
      ""},
 }};
+
+const SubMenu* SubMenuOf(int group) {
+  for (const SubMenu& menu : kSubMenus)
+    if (menu.group == group) return &menu;
+  return nullptr;
+}
 
 constexpr int kTopRow = 5;
 constexpr int kLeftCol = 19;
@@ -127,6 +134,14 @@ std::string ShowSubMenu(data::Session& s, int group) {
       return std::string(1, static_cast<char>(key.ch));
     }
   }
+}
+
+std::string SubMenuEntryText(int group, const std::string& item) {
+  const SubMenu* menu = SubMenuOf(group);
+  if (!menu || item.size() != 1) return "";
+  for (std::string_view entry : menu->entries)
+    if (!entry.empty() && entry[0] == item[0]) return data::Trim(entry.substr(1));
+  return "";
 }
 
 }  // namespace kestrel::menu

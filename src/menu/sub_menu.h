@@ -13,4 +13,8 @@ namespace kestrel::menu {
 // text for a return to the main menu (9 or Esc). Q leaves the system.
 std::string ShowSubMenu(data::Session& s, int group);
 
+// The text of a sub-menu entry without its choosing character ("Balance sheet" for 9 and "8"),
+// or "" when the group has no such entry.
+std::string SubMenuEntryText(int group, const std::string& item);
+
 }  // namespace kestrel::menu

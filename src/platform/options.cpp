@@ -60,6 +60,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options* options, std::s
         *error = "option --printer: the command after \"|\" is missing";
         return false;
       }
+      if (options->printer == "pdf:") {
+        *error = "option --printer: the folder after \"pdf:\" is missing";
+        return false;
+      }
     } else if (Names(arg, "--drive")) {
       std::string driveArg;
       if (!TakeValue(args, &i, "--drive", &driveArg, error)) return false;
@@ -95,6 +99,8 @@ std::string UsageText() {
          "  --printer PATH    append printed output to the file PATH; default: LPT1.PRN in\n"
          "                    the program directory\n"
          "  --printer '|CMD'  pipe each report to the command CMD, for example '|lp'\n"
+         "  --printer pdf:DIR each report becomes one PDF in the folder DIR, and is also\n"
+         "                    appended to LPT1.PRN in the program directory\n"
          "  --demo-if-empty   set up the demonstration company when there is no company yet\n"
          "  --keytest         show the name of every key pressed (Q twice or Esc twice ends)\n"
          "  --help            show this help and end\n"

@@ -20,7 +20,8 @@ struct Options {
   // Drive letter (upper case) -> host folder, from --drive X=DIR.
   std::map<char, std::string> drives;
   // Where printed output goes: empty for LPT1.PRN in the program directory, a file path (output
-  // appended), or "|command" to pipe each print job into the command.
+  // appended), "|command" to pipe each print job into the command, or "pdf:DIR" for one PDF
+  // per print job in the folder DIR (and every job appended to LPT1.PRN as well).
   std::string printer;
   // The system's part of the command line.
   std::string commandLine;

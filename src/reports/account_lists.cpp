@@ -341,7 +341,8 @@ void AccountListOrLabels(data::Session& s, AccountKind kind) {
       ui::AskContinue(s, kExportFailedMessage);
     }
   } else {
-    s.platform.printer.EndJob().IgnoreError();
+    Status ended = s.platform.printer.EndJob();
+    ui::ReportPrintFailure(s, printed.ok() ? ended : printed);
   }
   ui::ClearPromptLine(s);
 }

@@ -57,6 +57,7 @@ PrintAnswer PreparePrinter(data::Session& s, int& pageLines) {
   status = Keep(std::move(status), printer.Write(std::string(1, kCancelCondensed)));
   // A printer that cannot take the first byte is not ready; the next report asks again.
   s.state.PrinterReady = status.ok();
+  s.state.PrinterWidth = kPrinterWidth;
   pageLines = 0;
   return answer;
 }
@@ -64,14 +65,29 @@ PrintAnswer PreparePrinter(data::Session& s, int& pageLines) {
 Status PrintLine(data::Session& s, int& pageLines, std::string_view text) {
   size_t end = text.find_last_not_of(' ');
   text = end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+  const size_t width = s.state.PrinterWidth > 0 ? s.state.PrinterWidth : kPrinterWidth;
   Status status;
   do {
-    std::string_view piece = text.substr(0, std::min<size_t>(text.size(), kPrinterWidth));
+    std::string_view piece = text.substr(0, std::min(text.size(), width));
     text.remove_prefix(piece.size());
     status = Keep(std::move(status), s.platform.printer.WriteLine(piece));
     ++pageLines;
   } while (!text.empty());
   return status;
+}
+
+void ReportPrintFailure(data::Session& s, const Status& status) {
+  if (status.ok()) return;
+  std::string text = "NOT PRINTED: " + status.message();
+  const std::string tail = "  Press C/R";
+  if (text.size() > 79 - tail.size()) text.resize(79 - tail.size());
+  s.platform.screen.Beep();
+  AskContinue(s, text + tail);
+}
+
+Status SetCondensed(data::Session& s, bool on) {
+  s.state.PrinterWidth = on ? kCondensedWidth : kPrinterWidth;
+  return s.platform.printer.Write(std::string(1, on ? kStartCondensed : kCancelCondensed));
 }
 
 int CentredColumn(int length) {

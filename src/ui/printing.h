@@ -18,9 +18,12 @@
 namespace kestrel::ui {
 
 inline constexpr int kPrinterWidth = 80;
+inline constexpr int kCondensedWidth = 132;
 inline constexpr int kLinesPerInch = 6;
 // Cancels condensed print, so a report never starts in the narrow face another left set.
 inline constexpr char kCancelCondensed = 18;
+// Starts condensed print (132 characters on the line), for the wide report layouts.
+inline constexpr char kStartCondensed = 15;
 
 inline constexpr const char* kPrinterReadyPrompt =
     "Turn on printer; set paper to first line for print; press C/R";
@@ -49,10 +52,19 @@ struct PrintAnswer {
 // is printed. `pageLines` becomes 0 when the printer is made ready.
 PrintAnswer PreparePrinter(data::Session& s, int& pageLines);
 
-// Prints one line and counts it. Trailing blanks are not sent; text beyond column 80
-// continues on the next printed line, as the printer set to width 80 does, and counts as a
-// line of its own.
+// Prints one line and counts it. Trailing blanks are not sent; text beyond the printer's line
+// width (80, or 132 in condensed print) continues on the next printed line, as the printer
+// does, and counts as a line of its own.
 platform::Status PrintLine(data::Session& s, int& pageLines, std::string_view text);
+
+// A print job that did not reach its destination (a PDF that could not be written, a spooler
+// command that failed): beeps and says so on the prompt line until the operator presses a key,
+// so that nobody takes the report for printed. Nothing when `status` is ok.
+void ReportPrintFailure(data::Session& s, const platform::Status& status);
+
+// Condensed print on (the wide layouts) or off: sends the control character and sets the line
+// width that PrintLine keeps to.
+platform::Status SetCondensed(data::Session& s, bool on);
 
 // Starting column that centres `length` characters on column 41 (41 - length/2, rounded).
 int CentredColumn(int length);

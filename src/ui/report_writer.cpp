@@ -72,6 +72,7 @@ PrintAnswer ReportWriter::Start() {
   started_ = true;
   pageLines_ = 0;
   Status status = s_.platform.printer.BeginJob();
+  if (status.ok() && options_.condensed) status = SetCondensed(s_, true);
   if (!status.ok()) {
     status_ = std::move(status);
     stopped_ = true;
@@ -175,8 +176,14 @@ Status ReportWriter::Finish() {
       if (!answer.Go()) stopAnswer_ = answer;
     }
   }
+  // The next report starts in the normal pitch whatever happened to this one.
+  if (options_.condensed) {
+    Status status = SetCondensed(s_, false);
+    if (!status.ok() && status_.ok()) status_ = std::move(status);
+  }
   Status status = s_.platform.printer.EndJob();
   if (!status.ok() && status_.ok()) status_ = std::move(status);
+  ReportPrintFailure(s_, status_);
   return status_;
 }
 

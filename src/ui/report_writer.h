@@ -89,6 +89,8 @@ class ReportWriter {
     std::string interruptedMessage;
     // The change-paper prompt carries the step number "0".
     bool numberedPaperPrompt = false;
+    // A wide layout of up to 132 columns, printed in condensed pitch from Start to Finish.
+    bool condensed = false;
   };
 
   ReportWriter(data::Session& s, Options options);

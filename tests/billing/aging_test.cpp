@@ -11,6 +11,8 @@
 #include "data/money.h"
 #include "data/record_codec.h"
 #include "data/text_records.h"
+#include "platform/pdf_printer.h"
+#include "support/pdf_text.h"
 #include "ui/report_writer.h"
 
 namespace kestrel::billing {
@@ -389,25 +391,17 @@ TEST_F(AgingReportTest, LongReportOnWholeFormsWithTheHeadingOnEveryPage) {
 
 // The wide layout's lines as printed on the 80-column printer: each line that fills the
 // printer's width continues on the next printed line.
-std::vector<std::string> Unwrapped(const std::vector<std::string>& printed) {
-  std::vector<std::string> lines;
-  bool continued = false;
-  for (const std::string& piece : printed) {
-    if (continued)
-      lines.back() += piece;
-    else
-      lines.push_back(piece);
-    continued = piece.size() == 80;
-  }
-  return lines;
-}
-
 TEST_F(AgingReportTest, WideLayoutOneLinePerAccount) {
   c.State().profile[28] = "D";
   const int64_t acme =
       Account("2", "Acme Supply", "77", {{10.00, 61095}, {5.25, 31095}}, 0, "5551234");
   ASSERT_EQ(Report("3"), TestSession::Ended::kReturned);
-  const std::vector<std::string> lines = Unwrapped(Printed(t));
+  // Condensed print from the first line to the last, and each line of up to 132 columns is
+  // one printed line.
+  const std::string& output = t.Platform().printer.Output();
+  EXPECT_EQ(output.substr(0, 2), "\x12\x0f");
+  EXPECT_NE(output.find("\x12", 2), std::string::npos);
+  const std::vector<std::string> lines = Printed(t);
   auto wide = [](const std::string& label, const std::vector<std::string>& texts) {
     return Amounts(label, texts, 58, 14);
   };
@@ -434,6 +428,23 @@ TEST_F(AgingReportTest, WideLayoutOneLinePerAccount) {
            {100, "        0.0%"},
            {114, "       34.4%"}})});
   EXPECT_EQ(BalanceField(t, 2), "        1525");
+}
+
+TEST_F(AgingReportTest, WideLayoutAsAPdfReadsAsItsPrintedForms) {
+  if (!testing::PdfToolsInstalled()) FAIL() << "pdftotext and pdfinfo (poppler-utils) are needed";
+  c.State().profile[28] = "D";
+  for (int i = 0; i < 30; ++i)
+    Account("1", "Customer " + std::to_string(100 + i), "", {{12.5 + i, 61095}, {7.25, 11095}}, 0,
+            "5551234");
+  ASSERT_EQ(Report("2"), TestSession::Ended::kReturned);
+  const std::string printed = t.Platform().printer.Output();
+  platform::PdfPrinter pdf(t.Home() + "/PRINTS", t.Home() + "/LPT1.PRN", t.Platform().clock);
+  ASSERT_TRUE(pdf.Write(printed).ok());
+  ASSERT_TRUE(pdf.EndJob().ok());
+  const testing::TextPages forms = testing::SpoolPages(printed, 66);
+  ASSERT_EQ(forms.size(), 2u);
+  EXPECT_EQ(testing::PdfPageCount(pdf.LastFile()), 2);
+  EXPECT_EQ(testing::PdfTextPages(pdf.LastFile(), /*condensed=*/true), forms);
 }
 
 TEST_F(AgingReportTest, EscPartWayKeepsTheRepairsMadeAndEndsThePage) {

@@ -215,12 +215,10 @@ class EndToEndDemoTest : public ::testing::Test {
 
   // Sends `keys`, then waits until row 25 shows `prompt`.
   void Step(const std::vector<std::string>& keys, const std::string& prompt) {
-    tmux.Keys(keys);
-    ASSERT_TRUE(tmux.WaitForPrompt(prompt)) << "wanted \"" << prompt << "\"\n" << tmux.LastScreen();
+    ASSERT_TRUE(tmux.Step(keys, prompt));
   }
   void TypeStep(const std::string& text, const std::string& prompt) {
-    tmux.Type(text);
-    ASSERT_TRUE(tmux.WaitForPrompt(prompt)) << "wanted \"" << prompt << "\"\n" << tmux.LastScreen();
+    ASSERT_TRUE(tmux.TypeStep(text, prompt));
   }
 
   // An entry display after O or A: rows 13-24 of every page until the display question is

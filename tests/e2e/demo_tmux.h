@@ -4,6 +4,8 @@
 // sleeps for a fixed time.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,10 +48,25 @@ class TmuxTerminal {
         [&](const std::string& s) { return RowOf(s, 25).find(text) != std::string::npos; },
         seconds);
   }
+  // Sends `keys` (or types `text`), then waits until row 25 shows `prompt`; a failure names
+  // the prompt wanted and shows the screen.
+  ::testing::AssertionResult Step(const std::vector<std::string>& keys, const std::string& prompt) {
+    Keys(keys);
+    return PromptShown(prompt);
+  }
+  ::testing::AssertionResult TypeStep(const std::string& text, const std::string& prompt) {
+    Type(text);
+    return PromptShown(prompt);
+  }
   bool WaitForExit(double seconds = 15.0) { return server_.WaitForEnd(kSession, seconds); }
   const std::string& LastScreen() const { return last_; }
 
  private:
+  ::testing::AssertionResult PromptShown(const std::string& prompt) {
+    if (WaitForPrompt(prompt)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "wanted \"" << prompt << "\"\n" << last_;
+  }
+
   static constexpr const char* kSession = "demo";
   TmuxServer server_;
   std::string last_;

@@ -57,6 +57,7 @@ TEST(PlatformOptions, RefusesBadOptions) {
       {{"--home"}, "option --home needs a value"},
       {{"--home="}, "option --home needs a value"},
       {{"--printer", "|"}, "option --printer: the command after \"|\" is missing"},
+      {{"--printer=pdf:"}, "option --printer: the folder after \"pdf:\" is missing"},
       {{"--drive", "BB=/x"},
        "option --drive wants X=DIR (a drive letter, \"=\" and a folder), "
        "not \"BB=/x\""},

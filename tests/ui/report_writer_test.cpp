@@ -408,8 +408,13 @@ TEST(ReportPrinterFailure, StopsTheReportAndReportsTheFailure) {
   ASSERT_TRUE(w.Start().Go());
   PrintItems(w, 100);
   EXPECT_TRUE(w.Stopped());
+  // The failure waits on the prompt line for the operator (here: the end of the script).
+  const int beeps = headless.screen.Beeps();
+  EXPECT_THROW(w.Finish(), platform::ScriptEnded);
+  EXPECT_EQ(headless.screen.Beeps(), beeps + 1);
+  EXPECT_EQ(headless.screen.RowText(25).substr(0, 48),
+            "NOT PRINTED: printer: out of paper  Press C/R   ");
   platform::Status status = w.Finish();
-  EXPECT_EQ(status.code(), platform::Status::Code::kIoError);
   EXPECT_EQ(printer.output_, "\x12ITEM 1\nITEM 2\n");
   // Stopped at the first failure rather than sending the rest of the report, or the blank
   // lines of the page, into it.
