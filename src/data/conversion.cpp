@@ -8,6 +8,7 @@
 
 #include "data/bottom_line.h"
 #include "data/company_files.h"
+#include "data/invoice_records.h"
 #include "data/records.h"
 #include "data/standard_chart.h"
 
@@ -20,11 +21,8 @@ namespace {
 
 enum class Stage { kA, kB, kC };
 
-constexpr char kTaxMarker[] = "TAX ";
-constexpr char kInvoiceWithInventoryBase[] = "INVOIC2";
-constexpr char kInvoiceBase[] = "INVOIC1";
-constexpr int kInvoiceWithInventoryLength = 44;
-constexpr int kInvoiceLength = 32;
+constexpr int kInvoiceWithInventoryLength = InvoiceRecord::kRecordLength;
+constexpr int kInvoiceLength = InvoiceRecord::kShortLength;
 constexpr int64_t kInvoiceItem = 10;
 
 // The part of an invoice-file record (INVOIC1 or INVOIC2, the same at the start) that the

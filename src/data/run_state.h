@@ -23,6 +23,8 @@ struct RecordCounts {
   int64_t BalanceLineCount = 0;    // BALSHT
   int64_t ItemCount = 0;           // PR1 or PR2
   int64_t EntryCountInUse = 1;     // ACCOUNT record 1, at least 1
+  int64_t InvoiceCount = 1;        // INVOIC1 / INVOIC2 records, at least 1
+  double InvLastNumber = 0;        // the last invoice number (invoice file record 1)
 };
 
 // Step codes of the account add/update dialogue (2.3, 3.3, 6.3) for a function whose F9 hands

@@ -7,6 +7,7 @@
 #include "accounts/posting_records.h"
 #include "accounts/write_entry.h"
 #include "data/header_record.h"
+#include "data/invoice_records.h"
 #include "data/lookup_record.h"
 #include "data/record_codec.h"
 #include "data/text_records.h"
@@ -19,8 +20,6 @@ using platform::Status;
 
 namespace {
 
-bool HasInventoryControl(const data::Session& s) { return s.state.profile[17] == "Y"; }
-
 Status DeleteIfThere(data::Session& s, const std::string& base) {
   const std::string name = s.DataFileName(base);
   if (!s.platform.files.Exists(name)) return Status::Ok();
@@ -31,9 +30,9 @@ Status DeleteIfThere(data::Session& s, const std::string& base) {
 
 Status DeleteSalesHistory(data::Session& s) {
   s.CloseAll();
-  Status st = DeleteIfThere(s, kSalesHistoryBase);
+  Status st = DeleteIfThere(s, data::kSalesHistoryBase);
   if (!st.ok()) return st;
-  return DeleteIfThere(s, HasInventoryControl(s) ? kInvoiceWithInventoryBase : kInvoiceBase);
+  return DeleteIfThere(s, data::InvoiceBaseOf(s.state.profile[17]));
 }
 
 Status ShortenItemFile(data::Session& s, int64_t highest, int64_t* kept) {

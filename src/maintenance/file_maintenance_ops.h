@@ -10,10 +10,6 @@
 
 namespace kestrel::maintenance {
 
-// The invoice file and the quarterly sales history file of the company.
-inline constexpr char kSalesHistoryBase[] = "SLSGN";
-inline constexpr char kInvoiceWithInventoryBase[] = "INVOIC2";
-inline constexpr char kInvoiceBase[] = "INVOIC1";
 // The item file never keeps fewer records than the reserved items and the template.
 inline constexpr int64_t kFewestItems = 20;
 
