@@ -13,6 +13,7 @@
 #include "accounts/posting_fixture.h"
 #include "data/invoice_records.h"
 #include "data/record_codec.h"
+#include "invoicing/invoice_fixture.h"
 #include "platform/fault_file_system.h"
 #include "support/harness.h"
 
@@ -20,24 +21,8 @@ namespace kestrel::invoicing {
 namespace {
 
 using kestrel::testing::TestSession;
-
-// value = +-(2^(8w-9) + m) / 2^(8w-8) x 2^(e - 128), exponent in the last byte, sign in the top
-// bit of the byte before it.
-double DecodeFloat(const std::vector<uint8_t>& b, size_t at, int width) {
-  const uint8_t e = b[at + width - 1];
-  if (e == 0) return 0;
-  const int bits = 8 * width - 9;
-  double m = 0;
-  for (int i = width - 2; i >= 0; --i)
-    m = m * 256 + (i == width - 2 ? (b[at + i] & 0x7f) : b[at + i]);
-  double v = (std::ldexp(1.0, bits) + m) / std::ldexp(1.0, bits + 1) * std::ldexp(1.0, e - 128);
-  return (b[at + width - 2] & 0x80) ? -v : v;
-}
-
-std::string Text(const std::vector<uint8_t>& b, size_t at, size_t width) {
-  return std::string(b.begin() + static_cast<std::ptrdiff_t>(at),
-                     b.begin() + static_cast<std::ptrdiff_t>(at + width));
-}
+using test::DecodeFloat;
+using test::Text;
 
 TEST(InvoiceRecordBytes, LineAndTaxRecordsInBothLayouts) {
   TestSession t;
