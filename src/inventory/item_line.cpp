@@ -13,15 +13,16 @@ constexpr char kTwoDecimals[] = "########.##";
 constexpr char kThreeDecimals[] = "#######.###";
 constexpr char kEntryTwoDecimals[] = "#######,.##";
 
-// The heading frame over rows 1-3, in the double-line box characters of the screen.
-void DrawHeadingFrame(data::Session& s, uint8_t attr) {
+}  // namespace
+
+void DrawHeadingFrame(data::Session& s, int lastRow) {
+  const uint8_t attr = s.state.Attribute();
   const std::string inner(78, '\xCD');
   ui::WriteAt(s, 1, 1, "\xC9" + inner + "\xBB", attr);
-  ui::WriteAt(s, 2, 1, "\xBA" + std::string(78, ' ') + "\xBA", attr);
-  ui::WriteAt(s, 3, 1, "\xC8" + inner + "\xBC", attr);
+  for (int row = 2; row < lastRow; ++row)
+    ui::WriteAt(s, row, 1, "\xBA" + std::string(78, ' ') + "\xBA", attr);
+  ui::WriteAt(s, lastRow, 1, "\xC8" + inner + "\xBC", attr);
 }
-
-}  // namespace
 
 bool HasThirdDecimal(double value) {
   // The value as an S4 field holds it, scaled in single precision as the rule was made for.
@@ -83,7 +84,7 @@ void ShowItemLine(data::Session& s, int row, int64_t number, const data::ItemRec
 void DrawPricelistHeading(data::Session& s) {
   const uint8_t attr = s.state.Attribute();
   s.platform.screen.Clear(attr);
-  DrawHeadingFrame(s, attr);
+  DrawHeadingFrame(s, 3);
   const std::string& name = s.state.profile[0];
   const int col = std::max(2, 41 - static_cast<int>(name.size()) / 2);
   ui::WriteAt(s, 2, col, name.substr(0, static_cast<size_t>(std::max(0, 79 - col))), attr);

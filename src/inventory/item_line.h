@@ -43,6 +43,9 @@ void SetPrice(data::ItemRecord* item, int level, double price);
 void ShowItemLine(data::Session& s, int row, int64_t number, const data::ItemRecord& item,
                   const std::string& remarks);
 
+// The heading frame from row 1 to `lastRow`, in the double-line box characters of the screen.
+void DrawHeadingFrame(data::Session& s, int lastRow);
+
 // The pricelist screen: cleared and framed, the business name centred on row 2, the column
 // headings on row 5. Items follow from row 7.
 void DrawPricelistHeading(data::Session& s);

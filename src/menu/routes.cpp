@@ -14,8 +14,12 @@
 #include "accounts/posting_dialogue.h"
 #include "accounts/undo_dialogue.h"
 #include "billing/aging.h"
+#include "inventory/inventory_list.h"
+#include "inventory/items_ordered.h"
 #include "inventory/pricelist_listing.h"
 #include "inventory/pricelist_search.h"
+#include "inventory/reorder_list.h"
+#include "inventory/update_inventory.h"
 #include "inventory/update_pricelist.h"
 #include "ledger/chart_dialogs.h"
 #include "ledger/checkbook_posting.h"
@@ -68,6 +72,10 @@ const std::vector<ChoiceRoute> kChoiceRoutes = {
     {"4.1", &inventory::UpdatePricelist},
     {"4.2", &inventory::ShowPricelist},
     {"4.3", &inventory::SearchPricelist},
+    {"4.4", &inventory::UpdateInventory},
+    {"4.5", &inventory::PrintInventoryList},
+    {"4.6", &inventory::EnterItemsOrdered},
+    {"4.7", &inventory::PrintReorderList},
     {"8.1", &ui::ReorganizeNameFile},
     {"8.2", &maintenance::MoveAccountEntriesStep},
     {"8.3", &maintenance::MoveLedgerEntriesStep},
@@ -89,6 +97,10 @@ const std::vector<StepRoute> kStepRoutes = {
     {data::kAddUpdatePayableStep, &accounts::AddUpdatePayableStep},
     {data::kAddUpdateEmployeeStep, &accounts::AddUpdateEmployeeStep},
     {accounts::kResumePostingStep, &accounts::ResumePostingStep},
+    {inventory::kResumeReceiptVendorStep, &inventory::ResumeReceiptVendor},
+    {inventory::kResumeNewestVendorStep, &inventory::ResumeNewestVendor},
+    {inventory::kResumeIntermediateVendorStep, &inventory::ResumeIntermediateVendor},
+    {inventory::kResumeOldestVendorStep, &inventory::ResumeOldestVendor},
     {kSetupFromStartStep, &setup::SetupDialog},
     {kSetupFirstQuestionStep, &setup::SetupDialog},
 };

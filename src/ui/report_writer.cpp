@@ -148,6 +148,11 @@ void ReportWriter::CompanyHeading() {
   }
 }
 
+bool ReportWriter::BeginPage() {
+  if (!Printing()) return false;
+  return pageOpen_ || BeforeBodyLine();
+}
+
 bool ReportWriter::NewPage() {
   if (!Printing()) return false;
   if (pageOpen_) return EndCurrentPage();

@@ -115,6 +115,9 @@ class ReportWriter {
   // The company heading (business name and address, or the space of a printed heading);
   // meant for the page heading.
   void CompanyHeading();
+  // Opens the first page now, printing its heading, for a report that shows its heading even
+  // when no body line follows. False once the report has stopped.
+  bool BeginPage();
   // Ends the current page now; the next line starts a new one with the heading.
   bool NewPage();
   // Starts a new page first unless `lines` more lines still fit on this one.

@@ -4,24 +4,13 @@
 
 #include <string>
 
+#include "layer_fixture.h"
+
 namespace kestrel::inventory {
 namespace {
 
-struct Layers {
-  double n, i, o;     // units
-  double cn, ci, co;  // costs
-};
-
-data::ItemRecord ItemWith(const Layers& l) {
-  data::ItemRecord item;
-  item.ItemUnitsNewest = l.n;
-  item.ItemUnitsIntermediate = l.i;
-  item.ItemUnitsOldest = l.o;
-  item.ItemCostNewest = l.cn;
-  item.ItemCostIntermediate = l.ci;
-  item.ItemCostOldest = l.co;
-  return item;
-}
+using testing::ItemWith;
+using testing::Layers;
 
 constexpr Layers kThreeLayers{10, 5, 3, 2.00, 1.50, 1.00};
 
@@ -39,11 +28,9 @@ class IssueUnitsTest : public ::testing::TestWithParam<IssueCase> {};
 TEST_P(IssueUnitsTest, TakesTheLayersInOrderAndCostsWhatItTook) {
   const IssueCase& c = GetParam();
   data::ItemRecord item = ItemWith(c.before);
-  item.ItemVendorNewest = 7;
   const double cost = IssueUnits(&item, c.quantity, c.method);
   EXPECT_DOUBLE_EQ(cost, c.cost);
   data::ItemRecord expected = ItemWith(c.after);
-  expected.ItemVendorNewest = 7;
   EXPECT_EQ(item, expected);
 }
 
