@@ -5,6 +5,7 @@
 #include "accounts/account_names.h"
 #include "accounts/posting_records.h"
 #include "accounts/posting_steps.h"
+#include "data/codec.h"
 #include "data/item_record.h"
 #include "data/text.h"
 #include "inventory/item_file.h"
@@ -208,8 +209,8 @@ PostingDialogue::Next PostingDialogue::AskNumber() {
     if (answer.EscPressed) return Next::kMenu;
     if (answer.PreviousStepRequested) return Next::kDescription;
     const double number = data::ParseNumber(answer.text);
-    if (number < 0 || number > kLargestNumber ||
-        number != static_cast<double>(static_cast<int64_t>(number))) {
+    if ((!answer.text.empty() && !data::IsNumberText(answer.text)) || number < 0 ||
+        number > kLargestNumber || number != static_cast<double>(static_cast<int64_t>(number))) {
       s_.platform.screen.Beep();
       continue;
     }

@@ -340,6 +340,31 @@ double ParseNumber(std::string_view text) {
   return negative ? -value : value;
 }
 
+bool IsNumberText(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return false;
+  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+  size_t i = 0;
+  auto digitsFrom = [&] {
+    const size_t from = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i - from;
+  };
+  if (text[i] == '-' || text[i] == '+') ++i;
+  size_t digits = digitsFrom();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    digits += digitsFrom();
+  }
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    ++i;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    if (digitsFrom() == 0) return false;
+  }
+  return i == text.size();
+}
+
 double DecodeNumText(std::span<const uint8_t> in) {
   return ParseNumber(std::string_view(reinterpret_cast<const char*>(in.data()), in.size()));
 }

@@ -87,6 +87,10 @@ platform::Status EncodeNumText(int64_t value, std::span<uint8_t> out);
 // skipped, an optional sign, digits with an optional point, an optional exponent (E or D);
 // whatever follows is ignored. Text that does not start with a number reads as 0.
 double ParseNumber(std::string_view text);
+// True when the whole of `text`, blanks around it aside, is a number in that form: a typed
+// answer with anything after the number ("12abc", "INV-7781") is no number, though ParseNumber
+// would read its start.
+bool IsNumberText(std::string_view text);
 double DecodeNumText(std::span<const uint8_t> in);
 
 // A number field read into a whole-number member (record numbers, dates, counts, cents): the

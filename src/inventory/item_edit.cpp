@@ -78,8 +78,9 @@ Step AskPrice(data::Session& s, ItemView& view, int level) {
     } else if (answer.PreviousStepRequested) {
       step = Step::kBack;
     } else if (!answer.text.empty()) {
-      const double price = data::ParseNumber(WithoutCommas(answer.text));
-      if (!FitsPriceField(price)) {
+      const std::string typed = WithoutCommas(answer.text);
+      const double price = data::ParseNumber(typed);
+      if (!data::IsNumberText(typed) || !FitsPriceField(price)) {
         s.platform.screen.Beep();
         continue;
       }

@@ -331,6 +331,7 @@ Editor::Field Editor::EditAmount() {
     ui::LineRequest request;
     request.prompt = "6  Enter TRANSACTION AMOUNT    $";
     request.AmountField = true;
+    request.acceptsCredit = true;
     request.field = ui::FieldPosition{kEntryRow, kAmountColumn, 15};
     ui::LineResult answer = ui::AskLine(s_, request);
     if (answer.EscPressed) return Field::kDone;

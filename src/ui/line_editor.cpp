@@ -308,6 +308,15 @@ class LineEditor {
     }
   }
 
+  // A refused answer is cleared from the prompt line and the field, so that the operator sees
+  // the question asked again rather than the answer still standing.
+  void Refuse() {
+    screen_.Beep();
+    text_.clear();
+    lines_.clear();
+    cursor_ = 0;
+  }
+
   bool Finish() {
     SetTexts();
     if (window_) {
@@ -318,6 +327,17 @@ class LineEditor {
     const std::string& typed = result_.typed;
     if (data::IsLetter(static_cast<unsigned char>(typed[0])))
       return true;  // a letter answer is text
+    // Anything but a number after its first digit ("12abc") is refused here, rather than read
+    // as the number it starts with; the credit mark is the one letter some amounts take.
+    std::string number = WithoutCommas(typed);
+    std::erase(number, ' ');
+    if (req_.acceptsCredit && number.size() > 2 &&
+        data::Upper(std::string_view(number).substr(number.size() - 2)) == "CR")
+      number.resize(number.size() - 2);
+    if (!ParsePlainNumber(number)) {
+      Refuse();
+      return false;
+    }
     TypedNumber n = ReadNumber(WithoutCommas(typed));
     if (!n.hasPoint && !WholeDollars()) ShiftToCents(n);
     result_.text = DecimalText(n);

@@ -26,6 +26,7 @@ struct LineRequest {
   int maxLength = 0;   // 0: 79 - start column, at most 30 (one less for amounts)
   std::optional<FieldPosition> field{};
   bool AmountField = false;
+  bool acceptsCredit = false;  // AmountField: the answer may end in "cr" (a credit)
   bool MultiLine = false;
   int lineWidth = 30;          // MultiLine: 30 for descriptions, 78 for message lines
   int maxLines = 1;            // MultiLine: line limit

@@ -8,6 +8,7 @@
 #include "accounts/posting_draft.h"
 #include "accounts/posting_fixture.h"
 #include "accounts/write_entry.h"
+#include "data/codec.h"
 #include "data/item_record.h"
 #include "data/record_codec.h"
 #include "data/text.h"
@@ -594,6 +595,21 @@ TEST_F(PostingSession, AnAccountOfAnotherKindIsNotOnThisDisk) {
   Post("2", "1", R"("1" Enter)");
   EXPECT_EQ(t.Beeps(), 1);
   EXPECT_EQ(t.RowTrimmed(25).substr(0, 30), "2.1.0  Enter ACCOUNT NAME/NUMB");
+}
+
+TEST_F(PostingSession, AnInvoiceNumberWithLettersIsRefusedAndAskedAgain) {
+  c.AddAccount("2", "SUPPLY HOUSE");
+  c.NameItem(10, "Invoice");
+  t.Platform().screen.ResetBeeps();
+  ASSERT_EQ(Post("3", "1",
+                 R"("SUPPLY" Enter Enter "10" Enter Enter "INV-7781" Enter "7781" Enter )"
+                 R"("500" Enter "Y")"),
+            TestSession::Ended::kReturned);
+  EXPECT_EQ(t.Beeps(), 1);
+  const std::string reference = Entry(2, kReference);
+  EXPECT_EQ(data::DecodeS4(std::span<const uint8_t>(
+                reinterpret_cast<const uint8_t*>(reference.data()), reference.size())),
+            7781);
 }
 
 }  // namespace

@@ -256,6 +256,13 @@ TEST(DataCodecNumText, ParsesLikeVal) {
   EXPECT_EQ(ParseNumber(std::string_view("\0\0 42", 5)), 42);
 }
 
+TEST(DataCodecNumText, ANumberTextIsANumberToItsEnd) {
+  for (const char* text : {"12", " 12.5 ", "-.5", "+7", "5.", "1.5E+03", "1D2"})
+    EXPECT_TRUE(IsNumberText(text)) << text;
+  for (const char* text : {"", "   ", "abc", "12abc", "INV-7781", "1E", "-", ".", "1 2", "1.2.3"})
+    EXPECT_FALSE(IsNumberText(text)) << text;
+}
+
 TEST(DataCodecNumText, AmountsReadBackToTheSameCents) {
   const double amounts[] = {0.01,      1.115,     12.34, 99999.99,  1e7 + 0.01, -2.675,
                             0.285,     123456.78, -0.07, 4.35,      1234567.89, 0.1 + 0.2,

@@ -338,5 +338,15 @@ TEST(PricelistUpdate, WithoutAnItemFileReturnsAtOnce) {
   EXPECT_EQ(t.State().StepCode, 0);
 }
 
+TEST(PricelistUpdate, APriceThatIsNoNumberIsRefusedAndAskedAgain) {
+  ItemCompany c;
+  c.t.Platform().screen.ResetBeeps();
+  RunPricelist(c, R"(Enter Enter "WIDGET" Enter "abc" Enter "12abc" Enter "12.5" Enter Enter Enter
+                     Enter Right)");
+  EXPECT_EQ(c.t.Beeps(), 2);
+  EXPECT_EQ(c.Item(20).ItemPriceA, 12.5);
+  EXPECT_EQ(c.Item(20).ItemPriceB, 0);
+}
+
 }  // namespace
 }  // namespace kestrel::inventory

@@ -404,5 +404,17 @@ TEST_F(CheckbookSession, F9AtThePayeeHandsOverToTheAccountDialogue) {
   EXPECT_EQ(Prompt(), "1.1.2  Enter TRANSACTION DATE  (MM-DD-YY) C/R=06-15-95");
 }
 
+TEST_F(CheckbookSession, AnAmountWithLettersAfterItsDigitsIsRefused) {
+  // "12abc" once read as 12 cents; it is no amount, and the question is asked again.
+  MakeAccount("CHK", "100");
+  c.t.Platform().screen.ResetBeeps();
+  ASSERT_EQ(Run(&PostChecks, R"("CHK" Enter Enter "RENT" Enter Enter Enter "12abc" Enter )"
+                             R"("5000" Enter Enter "y" Esc)"),
+            Ended::kReturned);
+  EXPECT_EQ(c.t.Beeps(), 1);
+  EXPECT_EQ(c.Field("!CHK.001", 2, 0, 10), "        50");
+  EXPECT_EQ(c.NextFree("!CHK.001"), 3);
+}
+
 }  // namespace
 }  // namespace kestrel::ledger

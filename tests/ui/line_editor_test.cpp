@@ -210,6 +210,7 @@ TEST_F(PromptTest, AmountAnswers) {
     t.State().profile[77] = c.wholeDollars ? "Y" : "N";
     LineRequest r = Plain("7  Enter [A-D] for Price Level; [T] for Time Billing; or AMOUNT  $");
     r.AmountField = true;
+    r.acceptsCredit = true;
     r.maxLength = 15;
     LineResult result = Ask(r, c.keys);
     EXPECT_TRUE(result.Entered());
@@ -224,9 +225,25 @@ TEST_F(PromptTest, AmountAnswers) {
 TEST_F(PromptTest, AmountTypedKeepsWhatTheOperatorTyped) {
   LineRequest r = Plain("3  Enter TRANSACTION AMOUNT    $");
   r.AmountField = true;
+  r.acceptsCredit = true;
   LineResult result = Ask(r, R"("1,234cr" Enter)");
   EXPECT_EQ(result.typed, "1,234cr");
   EXPECT_EQ(result.text, "12.34");
+}
+
+TEST_F(PromptTest, AnAmountThatIsNoNumberIsClearedAndAskedAgain) {
+  // Digits followed by anything else, a credit mark where none is offered, a sign alone: each
+  // is refused with a beep, the answer is cleared, and the next answer is taken.
+  for (const char* refused : {"12abc", "1234cr", "-", "1.2.3"}) {
+    SCOPED_TRACE(refused);
+    LineRequest r = Plain("3  Enter TRANSACTION AMOUNT    $");
+    r.AmountField = true;
+    t.Platform().screen.ResetBeeps();
+    LineResult result = Ask(r, "\"" + std::string(refused) + "\" Enter \"5000\" Enter");
+    EXPECT_EQ(t.Beeps(), 1);
+    EXPECT_EQ(result.typed, "5000");
+    EXPECT_EQ(result.text, "50");
+  }
 }
 
 TEST(PromptLiveAmount, MoneyAsTyped) {
