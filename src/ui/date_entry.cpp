@@ -4,7 +4,12 @@
 
 namespace kestrel::ui {
 
-DateAnswer AskDate(data::Session& s, const DateRequest& request) {
+DateAnswer AskDate(data::Session& s, const DateRequest& given) {
+  // A default this question would refuse (a due date later than today, remembered from a
+  // function that takes future dates) is never offered: today is, as with no default at all.
+  DateRequest request = given;
+  if (!request.defaultDate.empty() && !NormalizeDate(s.state, "", request.defaultDate))
+    request.defaultDate.clear();
   LineRequest line;
   line.prompt = DatePrompt(s.state.profile, request.prompt, request.defaultDate) + request.after;
   // The answer keeps the editor's usual length: a date typed too long ("12-31-1994") is refused

@@ -612,5 +612,22 @@ TEST_F(PostingSession, AnInvoiceNumberWithLettersIsRefusedAndAskedAgain) {
             7781);
 }
 
+TEST_F(PostingSession, ADueDateLaterThanTodayIsNotOfferedWhereItWouldBeRefused) {
+  // 3.1 takes a due date after today and remembers it; 3.2 takes no date after today, so it
+  // offers today instead, and C/R takes it.
+  c.AddAccount("2", "SUPPLY HOUSE");
+  c.NameItem(8, "Interest charge");
+  ASSERT_EQ(Post("3", "1", R"("SUPPLY" Enter "01-19-96" Enter "8" Enter Enter "500" Enter "Y")"),
+            TestSession::Ended::kReturned);
+  ASSERT_EQ(t.State().LastPostingDate, "01-19-96");
+  t.Platform().screen.ResetBeeps();
+  Post("3", "2", R"("SUPPLY" Enter)");
+  EXPECT_EQ(t.RowTrimmed(25), "3.2.1  Enter PAYMENT DUE DATE (MM-DD-YY) C/R=06-15-95");
+  Post("3", "2", R"("SUPPLY" Enter Enter)");
+  EXPECT_EQ(t.Beeps(), 0);
+  EXPECT_EQ(t.RowTrimmed(25).substr(0, 24), "3.2.2  Enter ITEM NUMBER");
+  EXPECT_EQ(t.State().LastPostingDate, "06-15-95");
+}
+
 }  // namespace
 }  // namespace kestrel::accounts
