@@ -1,5 +1,6 @@
 #include "maintenance/file_maintenance.h"
 
+#include <chrono>
 #include <string>
 
 #include "accounts/account_file.h"
@@ -26,10 +27,17 @@ bool Yes(data::Session& s, const std::string& question) {
   return ui::AskKey(s, question, "", true).key == "Y";
 }
 
+// The count is kept current on the screen, and shown to the operator about ten times a
+// second: drawing it at every record would cost more than the repair.
 void ShowProgress(void* context, int pass, int64_t record) {
   auto& s = *static_cast<data::Session*>(context);
   const std::string text = std::to_string(record) + "      ";
   ui::WriteAt(s, pass == 1 ? 2 : 3, 1, text, s.state.Attribute());
+  using SteadyClock = std::chrono::steady_clock;
+  static SteadyClock::time_point shown{};
+  const SteadyClock::time_point now = SteadyClock::now();
+  if (now - shown < std::chrono::milliseconds(100)) return;
+  shown = now;
   s.platform.screen.Present();
 }
 

@@ -82,28 +82,41 @@ Status FilePrinter::BeginJob() {
 Status FilePrinter::Write(std::string_view bytes) {
   Status s = BeginJob();
   if (!s.ok()) return s;
+  // Lines are gathered and written in large pieces, not one system call a line.
+  pending_.append(bytes);
+  if (pending_.size() >= kFlushBytes) return Flush();
+  return Status::Ok();
+}
+
+Status FilePrinter::Flush() {
   size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t put = ::write(fd_, bytes.data() + done, bytes.size() - done);
+  Status status;
+  while (done < pending_.size()) {
+    ssize_t put = ::write(fd_, pending_.data() + done, pending_.size() - done);
     if (put < 0) {
       if (errno == EINTR) continue;
       if (errno == EPIPE)
-        return Status::IoError("printer command \"" + command_ + "\" stopped reading");
-      return Status::FromErrno(errno, "printer " + Destination());
+        status = Status::IoError("printer command \"" + command_ + "\" stopped reading");
+      else
+        status = Status::FromErrno(errno, "printer " + Destination());
+      break;
     }
     done += static_cast<size_t>(put);
   }
-  return Status::Ok();
+  pending_.clear();
+  return status;
 }
 
 Status FilePrinter::EndJob() {
   if (fd_ < 0) return Status::Ok();
-  Status s;
-  if (::close(fd_) != 0 && !IsCommand()) s = Status::FromErrno(errno, "printer file " + path_);
+  Status s = Flush();
+  if (::close(fd_) != 0 && !IsCommand() && s.ok())
+    s = Status::FromErrno(errno, "printer file " + path_);
   fd_ = -1;
   if (IsCommand()) {
     int exitCode = 0;
-    s = WaitChild(pid_, &exitCode);
+    Status waited = WaitChild(pid_, &exitCode);
+    if (s.ok()) s = waited;
     pid_ = -1;
     if (s.ok() && exitCode != 0) {
       std::string said = outputFd_ >= 0 ? ReadBack(outputFd_) : "";

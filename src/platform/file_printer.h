@@ -6,7 +6,8 @@
 //     so one report is one job for the spooler. What the command prints itself is kept out of
 //     the screen and shown in the error when the command fails.
 // A job starts at BeginJob (or the first Write) and ends at EndJob, when the file is closed or
-// the command has finished.
+// the command has finished. What is written is sent in pieces of 64 KiB and at the end of the
+// job, so a failure to write may show only at EndJob.
 #pragma once
 
 #include <string>
@@ -32,6 +33,10 @@ class FilePrinter : public Printer {
   const std::string& Destination() const { return IsCommand() ? command_ : path_; }
 
  private:
+  static constexpr size_t kFlushBytes = 64 * 1024;
+  Status Flush();
+
+  std::string pending_;  // written but not yet sent
   std::string path_;
   std::string command_;
   int fd_ = -1;        // the open file, or our end of the pipe

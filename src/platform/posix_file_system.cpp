@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,9 +15,16 @@ namespace kestrel::platform {
 namespace {
 
 // One flock per file (device, inode) for the whole process, shared by every open of it here.
+// While the lock is held no other process writes the file, so what this process knows of it
+// stays true: its length, kept here instead of asked of the system at every call, and a
+// read-only map of its bytes through which reads cost no system call. Writes go to the file
+// as before and show in the map at once (one page cache).
 struct FileLock {
   int fd = -1;
   int users = 0;
+  int64_t length = 0;
+  const uint8_t* map = nullptr;
+  size_t mapped = 0;
 };
 std::mutex gLockMutex;
 std::map<std::pair<dev_t, ino_t>, FileLock> gLocks;
@@ -41,9 +49,23 @@ Status AcquireLock(int fd, const std::string& path, std::pair<dev_t, ino_t>* key
       return Status::FromErrno(err, path);
     }
     lock.fd = lockFd;
+    struct stat now;
+    lock.length = ::fstat(lockFd, &now) == 0 ? now.st_size : 0;
   }
   ++lock.users;
   return Status::Ok();
+}
+
+void Unmap(FileLock& lock) {
+  if (lock.map) ::munmap(const_cast<uint8_t*>(lock.map), lock.mapped);
+  lock.map = nullptr;
+  lock.mapped = 0;
+}
+
+// The shared state of a file this process holds the lock of.
+FileLock& LockOf(std::pair<dev_t, ino_t> key) {
+  std::lock_guard<std::mutex> guard(gLockMutex);
+  return gLocks.at(key);
 }
 
 void ReleaseLock(std::pair<dev_t, ino_t> key) {
@@ -51,6 +73,7 @@ void ReleaseLock(std::pair<dev_t, ino_t> key) {
   auto it = gLocks.find(key);
   if (it == gLocks.end()) return;
   if (--it->second.users == 0) {
+    Unmap(it->second);
     ::close(it->second.fd);
     gLocks.erase(it);
   }
@@ -59,7 +82,11 @@ void ReleaseLock(std::pair<dev_t, ino_t> key) {
 class PosixRecordFile : public RecordFile {
  public:
   PosixRecordFile(int fd, int recordLength, std::string path, std::pair<dev_t, ino_t> key)
-      : fd_(fd), recordLength_(recordLength), path_(std::move(path)), key_(key) {}
+      : fd_(fd),
+        recordLength_(recordLength),
+        path_(std::move(path)),
+        key_(key),
+        shared_(LockOf(key)) {}
   ~PosixRecordFile() override {
     ::close(fd_);
     ReleaseLock(key_);
@@ -67,19 +94,16 @@ class PosixRecordFile : public RecordFile {
 
   int RecordLength() const override { return recordLength_; }
 
-  int64_t Length() override {
-    struct stat st;
-    if (::fstat(fd_, &st) != 0) return 0;
-    return st.st_size;
-  }
+  int64_t Length() override { return shared_.length; }
 
   Status Read(int64_t n, std::span<uint8_t> out) override { return ReadBlock(n, 1, out); }
 
   Status ReadBlock(int64_t first, int64_t count, std::span<uint8_t> out) override {
     size_t want = static_cast<size_t>(count) * recordLength_;
     if (first < 1 || out.size() < want) return Status::Invalid(path_ + ": bad record request");
-    std::fill(out.begin(), out.begin() + want, ' ');
     off_t offset = static_cast<off_t>(first - 1) * recordLength_;
+    if (FromMap(offset, want, out.data())) return Status::Ok();
+    std::fill(out.begin(), out.begin() + want, ' ');
     size_t done = 0;
     while (done < want) {
       ssize_t got = ::pread(fd_, out.data() + done, want - done, offset + done);
@@ -128,8 +152,14 @@ class PosixRecordFile : public RecordFile {
   }
 
   Status Truncate(int64_t records) override {
-    if (::ftruncate(fd_, static_cast<off_t>(records) * recordLength_) != 0)
+    const off_t length = static_cast<off_t>(records) * recordLength_;
+    // A map reaching past the new end would fault where the file no longer is.
+    if (static_cast<int64_t>(shared_.mapped) > length) Unmap(shared_);
+    if (::ftruncate(fd_, length) != 0) {
+      shared_.length = StatLength();
       return Status::FromErrno(errno, path_);
+    }
+    shared_.length = length;
     return Status::Ok();
   }
 
@@ -145,17 +175,48 @@ class PosixRecordFile : public RecordFile {
       ssize_t put = ::pwrite(fd_, data + done, size - done, offset + done);
       if (put < 0) {
         if (errno == EINTR) continue;
+        // Part of it may be on the file: ask the system what the file is now.
+        shared_.length = StatLength();
         return Status::FromErrno(errno, path_);
       }
       done += static_cast<size_t>(put);
+      shared_.length = std::max<int64_t>(shared_.length, offset + static_cast<off_t>(done));
     }
     return Status::Ok();
   }
+
+  int64_t StatLength() {
+    struct stat st;
+    return ::fstat(fd_, &st) == 0 ? st.st_size : shared_.length;
+  }
+
+  // Copies the bytes from the map when the file holds all of them, mapping the file anew when
+  // it has grown well past the map (a file growing record by record is read by pread until
+  // then, rather than mapped again at every new record).
+  bool FromMap(off_t offset, size_t size, uint8_t* out) {
+    const int64_t end = static_cast<int64_t>(offset) + static_cast<int64_t>(size);
+    if (end > shared_.length) return false;
+    if (end > static_cast<int64_t>(shared_.mapped)) {
+      const int64_t unmapped = shared_.length - static_cast<int64_t>(shared_.mapped);
+      if (shared_.map && unmapped < kRemapGrowth && unmapped * 8 < shared_.length) return false;
+      Unmap(shared_);
+      void* map = ::mmap(nullptr, static_cast<size_t>(shared_.length), PROT_READ, MAP_SHARED,
+                         shared_.fd, 0);
+      if (map == MAP_FAILED) return false;
+      shared_.map = static_cast<const uint8_t*>(map);
+      shared_.mapped = static_cast<size_t>(shared_.length);
+    }
+    std::memcpy(out, shared_.map + offset, size);
+    return true;
+  }
+
+  static constexpr int64_t kRemapGrowth = 1 << 20;
 
   int fd_;
   int recordLength_;
   std::string path_;
   std::pair<dev_t, ino_t> key_;
+  FileLock& shared_;
 };
 
 Status WriteAll(int fd, const std::string& data, const std::string& path) {

@@ -367,7 +367,17 @@ std::optional<Key> TerminalKeyboard::Take(int waitMs) {
   }
 }
 
-std::optional<Key> TerminalKeyboard::Poll() { return Take(0); }
+std::optional<Key> TerminalKeyboard::Poll() {
+  // A pass that tests the keyboard between records or lines would spend its time asking the
+  // terminal (and curses refreshes the screen at every ask): it is asked at most once every
+  // few milliseconds, and a key typed meanwhile waits for the next ask.
+  using SteadyClock = std::chrono::steady_clock;
+  const SteadyClock::time_point now = SteadyClock::now();
+  if (ahead_.empty() && !decoder_.Incomplete() && now - lastPoll_ < kPollInterval)
+    return std::nullopt;
+  lastPoll_ = now;
+  return Take(0);
+}
 
 Key TerminalKeyboard::Read() { return *Take(-1); }
 

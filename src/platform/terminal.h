@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <deque>
 #include <optional>
 #include <string>
@@ -88,6 +89,8 @@ class TerminalKeyboard : public Keyboard {
   TerminalScreen& screen_;
   KeyDecoder decoder_;
   std::deque<Key> ahead_;  // keys looked at by Pending()
+  static constexpr std::chrono::milliseconds kPollInterval{5};
+  std::chrono::steady_clock::time_point lastPoll_{};
   int errors_ = 0;
 };
 
