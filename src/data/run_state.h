@@ -86,6 +86,11 @@ struct RunState {
   // the start question's default (0: none yet, the first account is offered).
   int64_t ListStartAccount = 0;
 
+  // The journals pass (9.1): the date range given last in this run ("MM-DD-YY"; empty:
+  // today), the defaults of its date questions.
+  std::string JournalStartDate;
+  std::string JournalEndDate;
+
   // Today as the profile holds it (element 76).
   const std::string& Today() const { return profile[76]; }
   // Screen attribute of the current colours.

@@ -31,6 +31,7 @@
 #include "menu/leave.h"
 #include "menu/step_codes.h"
 #include "reports/account_lists.h"
+#include "reports/journal_pass.h"
 #include "setup/setup_dialog.h"
 #include "ui/print_manual.h"
 #include "ui/reorganize_names.h"
@@ -66,6 +67,7 @@ const std::vector<ChoiceRoute> kChoiceRoutes = {
     {"6.2", &accounts::PostAccountEntry},
     {"2.7", &accounts::UndoLastTransaction},
     {"3.7", &accounts::UndoLastTransaction},
+    {"9.1", &reports::JournalPass},
     {"9.3", &accounts::ListTransactionDescriptions},
     {"9.6", &reports::CustomerListOrLabels},
     {"9.7", &reports::VendorListOrLabels},

@@ -107,7 +107,8 @@ bool ReportWriter::EndCurrentPage() {
 }
 
 bool ReportWriter::BeforeBodyLine() {
-  if (ListingPause(s_, options_.interruptedMessage) == ListingAction::kStop) {
+  if (options_.testsKeyboard &&
+      ListingPause(s_, options_.interruptedMessage) == ListingAction::kStop) {
     stopAnswer_.EscPressed = true;
     stopped_ = true;
     return false;

@@ -91,6 +91,9 @@ class ReportWriter {
     bool numberedPaperPrompt = false;
     // A wide layout of up to 132 columns, printed in condensed pitch from Start to Finish.
     bool condensed = false;
+    // Lines test the keyboard for the pause and stop keys. A report that lists on the screen
+    // at the same time tests it itself, at a human rate, and turns this off.
+    bool testsKeyboard = true;
   };
 
   ReportWriter(data::Session& s, Options options);

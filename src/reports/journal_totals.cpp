@@ -1,0 +1,185 @@
+#include "reports/journal_totals.h"
+
+#include <functional>
+
+#include "data/date_key.h"
+#include "data/header_record.h"
+#include "data/item_record.h"
+#include "data/money.h"
+#include "data/record_codec.h"
+#include "data/text.h"
+#include "inventory/item_file.h"
+
+namespace kestrel::reports {
+namespace {
+
+using platform::Status;
+
+constexpr int64_t kOnAccountItem = 1;
+constexpr int64_t kDisbursementItem = 2;
+constexpr int64_t kNoEmployee = -1;  // an employee field of -1 marks the initials field as such
+constexpr int64_t kHighestIncomeAccount = 999;
+
+bool KindIs(const data::EntryRecord& entry, char kind) {
+  return !entry.EntKind.empty() && entry.EntKind[0] == kind;
+}
+
+// A text of digits only, as a number; nothing for anything else (blank included).
+std::optional<int64_t> DigitsOf(std::string_view text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  int64_t n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+}  // namespace
+
+const char* JournalName(Journal journal) {
+  switch (journal) {
+    case Journal::kReceivables:
+      return "RECEIVABLES";
+    case Journal::kCashReceived:
+      return "CASH RECEIVED";
+    case Journal::kPayables:
+      return "PAYABLES";
+    case Journal::kCashPaid:
+      return "CASH PAID";
+  }
+  return "";
+}
+
+const char* OnAccountItemName(Journal journal) {
+  return journal == Journal::kReceivables || journal == Journal::kCashReceived
+             ? "Received on account"
+             : "Paid on account";
+}
+
+std::optional<double> JournalAmount(Journal journal, const data::EntryRecord& entry) {
+  if (entry.EntAmount == 0) return std::nullopt;
+  const int64_t item = entry.EntItemNumber;
+  switch (journal) {
+    case Journal::kReceivables:
+      if (KindIs(entry, '1') && item != kOnAccountItem && item != kDisbursementItem)
+        return entry.EntAmount;
+      break;
+    case Journal::kCashReceived:
+      if ((KindIs(entry, '2') && item != kDisbursementItem) ||
+          (KindIs(entry, '1') && item == kOnAccountItem))
+        return -entry.EntAmount;
+      break;
+    case Journal::kPayables:
+      if (KindIs(entry, '6') && item != kDisbursementItem) return entry.EntAmount;
+      break;
+    case Journal::kCashPaid:
+      if (item == kDisbursementItem) return entry.EntAmount;
+      if (KindIs(entry, '7')) return -entry.EntAmount;
+      break;
+  }
+  return std::nullopt;
+}
+
+bool DateRange::Contains(int64_t mmddyy) const {
+  const int64_t key = data::DateKeyOfNumber(static_cast<double>(mmddyy));
+  return key >= fromKey && key <= toKey;
+}
+
+int64_t ReceiptIncomeAccount(const data::EntryRecord& entry) {
+  if (entry.EntEmployeeRecord == kNoEmployee) return 0;
+  const std::string field = data::Trim(entry.EntEmployeeInitials);
+  if (field == data::kInitialsMarker) return 0;
+  std::optional<int64_t> code = DigitsOf(field);
+  return code && *code <= kHighestIncomeAccount ? *code : 0;
+}
+
+JournalTotals::JournalTotals(int64_t headers, int64_t itemCount)
+    : headerCount(headers),
+      production(static_cast<size_t>(headers + kInitialsPlaces + 1)),
+      receipts(static_cast<size_t>(headers + kInitialsPlaces + 1)),
+      byItem(static_cast<size_t>(itemCount + 1)),
+      byAccount(static_cast<size_t>(headers + 1)) {}
+
+int JournalTotals::InitialsPlace(std::string_view text) {
+  const std::string wanted = data::Upper(text);
+  for (int place = 1; place <= kInitialsPlaces; ++place) {
+    std::string& name = initials[static_cast<size_t>(place - 1)];
+    if (name == wanted) return place;
+    if (name.empty()) {
+      name = wanted;
+      return place;
+    }
+  }
+  return kInitialsPlaces;
+}
+
+void JournalTotals::ClearJournal() {
+  std::fill(byItem.begin(), byItem.end(), 0);
+  std::fill(byAccount.begin(), byAccount.end(), 0);
+  journalTotal = 0;
+}
+
+int64_t EmployeeSlot(JournalTotals& totals, const data::EntryRecord& entry,
+                     const HeaderFacts* header) {
+  auto isHeader = [&](int64_t n) { return n > 0 && n <= totals.headerCount; };
+  const std::string initials = data::Trim(entry.EntEmployeeInitials);
+  if (entry.EntEmployeeRecord == kNoEmployee && !initials.empty() &&
+      initials != data::kInitialsMarker)
+    return totals.PlaceSlot(totals.InitialsPlace(initials));
+  if (isHeader(entry.EntEmployeeRecord)) return entry.EntEmployeeRecord;
+  if (header) {
+    if (isHeader(header->employeeRecord)) return header->employeeRecord;
+    if (header->employeeCode == data::kInitialsMarker) return 0;
+    if (!header->employeeCode.empty())
+      return totals.PlaceSlot(totals.InitialsPlace(header->employeeCode));
+  }
+  return totals.PlaceSlot(totals.InitialsPlace(kUnnamed));
+}
+
+void AddToTotals(JournalTotals& totals, Journal journal, const data::EntryRecord& entry,
+                 double amount, const HeaderFacts* header) {
+  const int64_t cents = data::CentsOf(amount);
+  totals.journalTotal += cents;
+  if (journal == Journal::kCashReceived)
+    totals.receiptsByIncome[static_cast<size_t>(ReceiptIncomeAccount(entry))] += cents;
+  if (journal == Journal::kReceivables || journal == Journal::kCashReceived) {
+    const auto slot = static_cast<size_t>(EmployeeSlot(totals, entry, header));
+    (journal == Journal::kReceivables ? totals.production : totals.receipts)[slot] += cents;
+  }
+  const int64_t item = entry.EntItemNumber;
+  if (item >= 0 && item < static_cast<int64_t>(totals.byItem.size()))
+    totals.byItem[static_cast<size_t>(item)] += cents;
+  const int64_t account = entry.EntHeaderRecord;
+  if (account > 0 && account < static_cast<int64_t>(totals.byAccount.size()))
+    totals.byAccount[static_cast<size_t>(account)] += cents;
+}
+
+Status ReadHeaderFacts(data::Session& s, std::vector<HeaderFacts>* facts) {
+  const int64_t count = s.state.counts.AccountHeaderCount;
+  facts->assign(static_cast<size_t>(count + 1), HeaderFacts{});
+  platform::RecordFile* file = s.File(data::kHeaderChannel);
+  if (!file || count == 0) return Status::Ok();
+  return data::ScanRecords<data::HeaderRecord>(*file, 1, count,
+                                               [&](int64_t n, const data::HeaderRecord& h) {
+                                                 HeaderFacts& f = (*facts)[static_cast<size_t>(n)];
+                                                 f.employeeRecord = h.HdrEmployeeRecord;
+                                                 f.employeeCode = data::Trim(h.HdrLedgerCode);
+                                                 f.lookupRecord = h.HdrLookupRecord;
+                                                 return true;
+                                               });
+}
+
+Status ReadItemNames(data::Session& s, std::vector<std::string>* names) {
+  const int64_t count = s.state.counts.ItemCount;
+  names->assign(static_cast<size_t>(count + 1), std::string());
+  platform::RecordFile* file = inventory::ItemFile(s);
+  if (!file || count == 0) return Status::Ok();
+  return data::ScanRecords<data::ItemRecord>(
+      *file, 1, count, [&](int64_t n, const data::ItemRecord& item) {
+        (*names)[static_cast<size_t>(n)] = data::TrimRight(item.ItemDescription);
+        return true;
+      });
+}
+
+}  // namespace kestrel::reports

@@ -1,0 +1,375 @@
+#include "reports/journal_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "accounts/write_entry.h"
+#include "data/ledger_account_record.h"
+#include "data/text.h"
+#include "ledger/chart.h"
+#include "list_fixture.h"
+#include "reports/journal_statements.h"
+#include "reports/journal_totals.h"
+
+namespace kestrel::reports {
+namespace {
+
+using list_test::At;
+using testing::TestSession;
+
+// An entry as the journals read it.
+data::EntryRecord Entry(const std::string& kind, int64_t item, double amount,
+                        int64_t date = 60195) {
+  data::EntryRecord e;
+  e.EntKind = kind;
+  e.EntItemNumber = item;
+  e.EntAmount = amount;
+  e.EntDate = date;
+  return e;
+}
+
+TEST(JournalSelection, EachJournalTakesItsKindsWithItsSign) {
+  struct Case {
+    const char* what;
+    data::EntryRecord entry;
+    Journal journal;
+    std::optional<double> shown;
+  };
+  const std::vector<Case> cases = {
+      {"a charge", Entry("1", 20, 12.5), Journal::kReceivables, 12.5},
+      {"a charge is no receipt", Entry("1", 20, 12.5), Journal::kCashReceived, std::nullopt},
+      {"item 1 on a receivable is cash received", Entry("1", 1, -40), Journal::kCashReceived, 40},
+      {"item 1 is not a charge", Entry("1", 1, -40), Journal::kReceivables, std::nullopt},
+      {"cash received", Entry("2", 1, -25), Journal::kCashReceived, 25},
+      {"item 2 on a receivable: cash paid as stored", Entry("1", 2, -20), Journal::kCashPaid, -20},
+      {"item 2 is never a charge", Entry("1", 2, -20), Journal::kReceivables, std::nullopt},
+      {"item 2 of cash received goes to cash paid", Entry("2", 2, 15), Journal::kCashPaid, 15},
+      {"item 2 is not cash received", Entry("2", 2, 15), Journal::kCashReceived, std::nullopt},
+      {"a payable", Entry("6", 30, 99), Journal::kPayables, 99},
+      {"item 2 of a payable is cash paid", Entry("6", 2, 99), Journal::kPayables, std::nullopt},
+      {"cash paid is negated", Entry("7", 1, -30), Journal::kCashPaid, 30},
+      {"an amount of 0 is in no journal", Entry("1", 20, 0), Journal::kReceivables, std::nullopt},
+      {"an emptied entry", Entry("", 0, 0), Journal::kCashPaid, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(JournalAmount(c.journal, c.entry), c.shown);
+  }
+}
+
+TEST(JournalSelection, RangeIncludesBothEndsAndComparesAcrossTheCentury) {
+  DateRange range{19991230, 20000102};
+  EXPECT_TRUE(range.Contains(123099));
+  EXPECT_TRUE(range.Contains(10200));
+  EXPECT_FALSE(range.Contains(122999));
+  EXPECT_FALSE(range.Contains(10300));
+}
+
+TEST(JournalTotalsIncome, TheInitialsFieldNamesTheIncomeAccount) {
+  struct Case {
+    std::string field;
+    int64_t employee;
+    int64_t account;
+  };
+  const std::vector<Case> cases = {
+      {" 12", 0, 12}, {"999", 0, 999}, {"  0", 0, 0}, {"***", 0, 0},
+      {" JB", 0, 0},  {" 12", -1, 0},  {"   ", 0, 0}, {"1 2", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    data::EntryRecord e = Entry("2", 1, -10);
+    e.EntEmployeeInitials = c.field;
+    e.EntEmployeeRecord = c.employee;
+    EXPECT_EQ(ReceiptIncomeAccount(e), c.account);
+  }
+}
+
+TEST(JournalTotalsEmployee, AttributionFollowsTheOrderOfTheRules) {
+  // Three headers: slots 1-3, initials places from slot 4.
+  struct Case {
+    const char* what;
+    std::string initials;
+    int64_t employee;
+    HeaderFacts header;
+    int64_t slot;
+    std::string place1;
+  };
+  const std::vector<Case> cases = {
+      {"initials in the entry, upper-cased", "jb", -1, {2, "", 0}, 4, "JB"},
+      {"*** in the entry is no initials", "***", -1, {2, "", 0}, 2, ""},
+      {"the entry's employee record", "", 3, {2, "", 0}, 3, ""},
+      {"a record beyond the headers is none", "", 9, {2, "", 0}, 2, ""},
+      {"the responsible employee", "", 0, {2, "***", 0}, 2, ""},
+      {"*** without a record: unattributed", "", 0, {0, "***", 0}, 0, ""},
+      {"the header's code as initials", "", 0, {0, "mk", 0}, 4, "MK"},
+      {"nobody at all", "", 0, {0, "", 0}, 4, "UNNAMED"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    JournalTotals totals(3, 20);
+    data::EntryRecord e = Entry("1", 20, 10);
+    e.EntEmployeeInitials = c.initials;
+    e.EntEmployeeRecord = c.employee;
+    EXPECT_EQ(EmployeeSlot(totals, e, &c.header), c.slot);
+    EXPECT_EQ(totals.initials[0], c.place1);
+  }
+}
+
+TEST(JournalTotalsEmployee, FiftyPlacesThenEverythingGoesToTheLast) {
+  JournalTotals totals(0, 0);
+  for (int i = 1; i <= kInitialsPlaces; ++i)
+    EXPECT_EQ(totals.InitialsPlace("E" + std::to_string(i)), i);
+  EXPECT_EQ(totals.InitialsPlace("e7"), 7);
+  EXPECT_EQ(totals.InitialsPlace("NEW"), kInitialsPlaces);
+  EXPECT_EQ(totals.initials[kInitialsPlaces - 1], "E50");
+}
+
+TEST(JournalRanking, EqualProductionBySlotReceiptsAloneNotListed) {
+  JournalTotals t(4, 0);
+  t.production = {500, 300, 0, 300, 700, 0, 0};  // slot 0 and headers 1-4, then places
+  t.production.resize(static_cast<size_t>(t.SlotCount()));
+  t.receipts.assign(static_cast<size_t>(t.SlotCount()), 0);
+  t.receipts[1] = 100;
+  t.receipts[2] = 900;  // receipts without production
+  t.receipts[0] = 40;
+  std::vector<RankedEmployee> ranked = RankEmployees(t);
+  ASSERT_EQ(ranked.size(), 4u);
+  // Slot 0 has gone to the place named UNNAMED, the first free place (slot 5).
+  EXPECT_EQ(t.initials[0], kUnnamed);
+  const std::vector<int64_t> slots = {4, 5, 1, 3};
+  const std::vector<int64_t> production = {700, 500, 300, 300};
+  for (size_t i = 0; i < ranked.size(); ++i) {
+    EXPECT_EQ(ranked[i].rank, static_cast<int>(i) + 1);
+    EXPECT_EQ(ranked[i].slot, slots[i]);
+    EXPECT_EQ(ranked[i].production, production[i]);
+  }
+  EXPECT_EQ(ranked[1].receipts, 40);
+  EXPECT_EQ(ranked[2].receipts, 100);
+}
+
+// A small company for the pass: Smith (1, customer, ID 12, responsible employee Jones),
+// Jones (2, employee), Acme (3, vendor); the chart with 5 Rent (budget 1,200), 12 Consulting
+// fees (budget 1,000) and 20 Supplies; entries of 06-01-95 and one of 06-02-95.
+class JournalCompany {
+ public:
+  JournalCompany() : l("1") {
+    data::HeaderRecord smith = accounts::account_test::AccountCompany::NewHeader();
+    smith.HdrEmployeeRecord = 2;
+    l.c.AddAccount("1", "Smith, John", smith, "12", 5);
+    l.c.AddAccount("5", "Jones, Mary");
+    l.c.AddAccount("2", "Acme Supply");
+    l.c.NameItem(7, "Consulting");
+    EXPECT_TRUE(ledger::OpenChart(S()).ok());
+    Chart(5, "Rent", 1200);
+    Chart(12, "Consulting fees", 1000);
+    Chart(20, "Supplies", 0);
+  }
+
+  data::Session& S() { return l.t.Session(); }
+
+  void Chart(int64_t code, const std::string& name, double budget) {
+    data::LedgerAccountRecord r;
+    r.LedDescription = name;
+    r.LedBudget = budget;
+    EXPECT_TRUE(ledger::WriteChartAccount(S(), code, r).ok());
+  }
+
+  // Appends the entry to ACCOUNT (the journals read the file in order; chains do not matter).
+  void Add(data::EntryRecord e, int64_t header, const std::string& initials = "",
+           int64_t employee = 0, int64_t reference = 0) {
+    e.EntHeaderRecord = header;
+    e.EntAccountId = header == 1 ? "12" : "";
+    e.EntEmployeeInitials = initials;
+    e.EntEmployeeRecord = employee;
+    e.EntReference = reference;
+    e.EntBilledDate = 999999;
+    const int64_t n = S().state.counts.EntryCountInUse + 1;
+    EXPECT_TRUE(data::WriteRecord(*S().File(data::kAccountChannel), n, e).ok());
+    EXPECT_TRUE(accounts::WriteEntryCount(S(), n).ok());
+  }
+
+  void Standard() {
+    Add(Entry("1", 7, 100), 1, "", 2);
+    Add(Entry("1", 0, 50.25), 1, "jb", -1, l.c.AddDescription({"Special order", "of paper"}));
+    Add(Entry("2", 1, -80), 1, " 12", 0, 345);
+    Add(Entry("2", 3, -10), 1, "***");
+    Add(Entry("1", 2, -20), 1);
+    Add(Entry("7", 1, -30), 3, "", 0, 1001);
+    Add(Entry("1", 7, 999, 60295), 1);
+  }
+
+  std::vector<std::string> Pass(const std::string& from, const std::string& to, PaperMode mode) {
+    S().state.PrinterReady = true;
+    EXPECT_TRUE(PrintJournalPass(S(), from, to, mode, {}).ok());
+    return l.Printed();
+  }
+
+  list_test::ListCompany l;
+};
+
+std::vector<std::string> CompanyLines() {
+  return {At({{31, "KESTREL TEST COMPANY"}}), At({{34, "1 HARBOUR ROAD"}}),
+          At({{36, "PORTSMOUTH"}}), "", ""};
+}
+
+// The lines of one page from `first`, up to (not including) the first blank-filled tail.
+std::vector<std::string> Page(const std::vector<std::string>& printed, size_t first, size_t n) {
+  std::vector<std::string> out;
+  for (size_t i = first; i < first + n && i < printed.size(); ++i) out.push_back(printed[i]);
+  return out;
+}
+
+TEST(JournalPrinted, DetailPagesOfASingleDay) {
+  JournalCompany j;
+  j.Standard();
+  const std::vector<std::string> printed = j.Pass("06-01-95", "06-01-95", PaperMode::kDetail);
+
+  std::vector<std::string> want = CompanyLines();
+  const std::string heads =
+      At({{1, "  DATE"}, {13, "ACCOUNT"}, {27, "DESCRIPTION"}, {61, "EMP  ACC"}, {74, "AMOUNT"}});
+  for (const std::string& line : std::vector<std::string>{
+           "", At({{32, "RECEIVABLES JOURNAL"}}), "", "", At({{37, "06-01-95"}, {70, "PAGE 1"}}),
+           "", heads, "",
+           At({{1, "06-01-95"},
+               {12, "    12-1"},
+               {27, "Consulting"},
+               {59, "    2    0    $100.00"}}),
+           At({{1, "06-01-95"},
+               {12, "    12-1"},
+               {27, "Special order"},
+               {59, "    0    0     $50.25"}}),
+           At({{27, "of paper"}}), "", At({{27, "TOTAL RECEIVABLES"}, {66, "       $150.25"}})})
+    want.push_back(line);
+  EXPECT_EQ(Page(printed, 0, want.size()), want);
+  // The journal ends its page: the next one starts a form (66 lines) later.
+  ASSERT_GT(printed.size(), 66u);
+  EXPECT_EQ(printed[66], CompanyLines()[0]);
+  EXPECT_EQ(printed[66 + 6], At({{31, "CASH RECEIVED JOURNAL"}}));
+  EXPECT_EQ(
+      Page(printed, 66 + 13, 4),
+      (std::vector<std::string>{At({{1, "06-01-95"},
+                                    {12, "    12-1"},
+                                    {27, "Received on account-check 345"},
+                                    {59, "    2   12     $80.00"}}),
+                                At({{1, "06-01-95"},
+                                    {12, "    12-1"},
+                                    {27, "Check returned - NSF"},
+                                    {59, "    2    0     $10.00"}}),
+                                "", At({{27, "TOTAL CASH RECEIVED"}, {66, "        $90.00"}})}));
+}
+
+TEST(JournalPrinted, RangeHeadingAndCashPaidWithTheStoredSignOfItem2) {
+  JournalCompany j;
+  j.Standard();
+  const std::vector<std::string> printed = j.Pass("06-01-95", "06-02-95", PaperMode::kSummary);
+  // Summary mode: only the totals, each journal two blank lines after the last.
+  std::vector<std::string> want = CompanyLines();
+  for (const std::string& line :
+       std::vector<std::string>{"",
+                                At({{32, "RECEIVABLES JOURNAL"}}),
+                                "",
+                                At({{34, "FROM: 06-01-95"}}),
+                                At({{34, "TO:   06-02-95"}, {70, "PAGE 1"}}),
+                                "",
+                                At({{1, "  DATE"},
+                                    {13, "ACCOUNT"},
+                                    {27, "DESCRIPTION"},
+                                    {61, "EMP  ACC"},
+                                    {74, "AMOUNT"}}),
+                                "",
+                                "",
+                                At({{27, "TOTAL RECEIVABLES"}, {66, "     $1,149.25"}}),
+                                "",
+                                "",
+                                "",
+                                At({{27, "TOTAL CASH RECEIVED"}, {66, "        $90.00"}}),
+                                "",
+                                "",
+                                "",
+                                At({{27, "TOTAL CASH PAID"}, {66, "        $10.00"}}),
+                                "",
+                                ""})
+    want.push_back(line);
+  EXPECT_EQ(Page(printed, 0, want.size()), want);
+}
+
+TEST(JournalPrinted, CashFlowBudgetAndProductivityFromTheJournalTotals) {
+  JournalCompany j;
+  j.Standard();
+  const std::vector<std::string> printed = j.Pass("06-01-95", "06-01-95", PaperMode::kSummary);
+  auto find = [&](const std::string& line) {
+    return static_cast<size_t>(std::find(printed.begin(), printed.end(), line) - printed.begin());
+  };
+  const size_t cash = find(At({{32, "CASH FLOW STATEMENT"}}));
+  ASSERT_LT(cash, printed.size());
+  EXPECT_EQ(
+      Page(printed, cash + 3, 19),
+      (std::vector<std::string>{
+          At({{37, "06-01-95"}, {69, "PAGE 1"}}), "", "", "", At({{5, "RECEIPTS"}}), "",
+          At({{15, "000 Uncategorized income"}, {50, "         $10.00"}}),
+          At({{15, " 12 Consulting fees"}, {50, "         $80.00"}}), "",
+          At({{19, "TOTAL RECEIPTS"}, {60, "         $90.00"}}), "", At({{5, "DISBURSEMENTS"}}), "",
+          "", At({{19, "TOTAL DISBURSEMENTS"}, {60, "          $0.00"}}), "",
+          At({{5, "NET CASH FLOW"}, {60, "         $90.00"}}), "", ""}));
+
+  const size_t budget = find(At({{34, "BUDGET REPORT"}}));
+  ASSERT_LT(budget, printed.size());
+  EXPECT_EQ(
+      Page(printed, budget + 7, 7),
+      (std::vector<std::string>{
+          At({{5, "ACCOUNT"}, {45, "BUDGET"}, {59, "EXPENSE"}, {69, "% OF BUDGET"}}), "",
+          // A budget without activity: a zero actual amount and no percentage.
+          At({{1, "  5 Rent"}, {36, "      $1,200.00          $0.00"}}),
+          At({{1, " 12 Consulting fees"},
+              {36, "      $1,000.00         $80.00"},
+              {72, "   8.00%"}}),
+          "", At({{5, "TOTALS"}, {36, "      $2,200.00         $80.00"}, {72, "   3.64%"}}), ""}));
+
+  const size_t rank = find(At({{27, "EMPLOYEE PRODUCTIVITY REPORT"}}));
+  ASSERT_LT(rank, printed.size());
+  EXPECT_EQ(Page(printed, rank + 2, 9),
+            (std::vector<std::string>{
+                At({{34, "FROM: 06-01-95"}}), At({{34, "TO:   06-01-95"}, {70, "PAGE 1"}}), "",
+                At({{6, "RANK"}, {12, "EMPLOYEE"}, {51, "PRODUCTION"}, {66, "RECEIPTS"}}), "",
+                At({{6, "1."}, {12, "Jones, Mary"}, {48, "      $100.00       $90.00"}}),
+                At({{6, "2."}, {12, "JB"}, {48, "       $50.25        $0.00"}}), "",
+                At({{23, "TOTALS"}, {48, "      $150.25       $90.00"}})}));
+}
+
+TEST(JournalPass, ItemOneCarriesTheNameOfTheLastJournal) {
+  JournalCompany j;
+  j.Standard();
+  j.Pass("06-01-95", "06-01-95", PaperMode::kSummary);
+  data::ItemRecord item;
+  ASSERT_TRUE(data::ReadRecord(*j.S().File(data::kItemChannel), 1, &item).ok());
+  EXPECT_EQ(data::TrimRight(item.ItemDescription), "Paid on account");
+}
+
+TEST(JournalDialogue, ScreenOnlyJournalWaitsAfterItsTotal) {
+  JournalCompany j;
+  j.Standard();
+  TestSession& t = j.l.t;
+  EXPECT_EQ(j.l.Run(R"("06-01-95" Enter "06-01-95" Enter "N")", JournalPass),
+            TestSession::Ended::kScriptEnded);
+  EXPECT_EQ(t.RowTrimmed(1), At({{32, "RECEIVABLES JOURNAL"}}));
+  EXPECT_EQ(t.RowTrimmed(4).substr(0, 36),
+            At({{1, "06-01-95"}, {12, "    12-1"}, {27, "Consulting"}}));
+  EXPECT_EQ(t.RowTrimmed(8), At({{27, "TOTAL RECEIVABLES"}, {66, "       $150.25"}}));
+  EXPECT_EQ(t.RowTrimmed(25), kAnyKeyMessage);
+  EXPECT_TRUE(j.l.Printed().empty());
+}
+
+TEST(JournalDialogue, EscAtTheSummaryQuestionReturnsToTheMenu) {
+  JournalCompany j;
+  j.Standard();
+  EXPECT_EQ(j.l.Run(R"("06-01-95" Enter "06-01-95" Enter "N" Enter Esc)", JournalPass),
+            TestSession::Ended::kReturned);
+  EXPECT_EQ(j.l.t.State().StepCode, 0);
+  EXPECT_EQ(j.l.t.State().JournalStartDate, "06-01-95");
+}
+
+}  // namespace
+}  // namespace kestrel::reports
