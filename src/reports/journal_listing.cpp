@@ -95,21 +95,28 @@ bool ListingScreen::Poll() {
 
 // ---- headings ----------------------------------------------------------------------------------
 
+void PrintRangeLines(data::Session& s, ui::ReportWriter& w, const std::string& fromDate,
+                     const std::string& toDate, int pageColumn) {
+  PrintRow last;
+  if (fromDate != toDate) {
+    w.Line(PrintRow().At(34, "FROM: " + OperatorDate(s, fromDate)));
+    last.At(34, "TO:   " + OperatorDate(s, toDate));
+  } else {
+    w.Blank();
+    last.At(37, OperatorDate(s, toDate));
+  }
+  if (pageColumn > 0) last.At(pageColumn, "PAGE " + std::to_string(w.Page()));
+  w.Line(last);
+}
+
 void PrintRangeHeading(data::Session& s, ui::ReportWriter& w, const std::string& title,
                        const std::string& fromDate, const std::string& toDate,
                        const std::string& heads, int pageColumn) {
-  const std::string page = "PAGE " + std::to_string(w.Page());
   w.CompanyHeading();
   w.Blank();
   w.Line(PrintRow().CentredOn(41, title));
   w.Blank();
-  if (fromDate != toDate) {
-    w.Line(PrintRow().At(34, "FROM: " + OperatorDate(s, fromDate)));
-    w.Line(PrintRow().At(34, "TO:   " + OperatorDate(s, toDate)).At(pageColumn, page));
-  } else {
-    w.Blank();
-    w.Line(PrintRow().At(37, OperatorDate(s, toDate)).At(pageColumn, page));
-  }
+  PrintRangeLines(s, w, fromDate, toDate, pageColumn);
   w.Blank();
   w.Line(heads);
   w.Blank();

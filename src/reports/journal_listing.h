@@ -60,6 +60,12 @@ class ListingScreen {
   size_t shown_ = 0;
 };
 
+// The date lines of a heading: "FROM: " and "TO:   " with the dates at column 34, or a blank
+// line and the single date at column 37 when both are the same; with a page column, "PAGE n"
+// there on the last of them.
+void PrintRangeLines(data::Session& s, ui::ReportWriter& w, const std::string& fromDate,
+                     const std::string& toDate, int pageColumn);
+
 // The heading lines of a journal page below the company heading: the title centred, the date
 // range ("FROM: " / "TO:   " at column 34, or the single date at column 37 when both are the
 // same) with "PAGE n" at column 70 on the last date line, the column heads.

@@ -46,22 +46,14 @@ ui::ReportWriter::Options ListingOptions(data::Session& s, const JournalPassRun&
 ui::ReportWriter::Options DisbursementOptions(data::Session& s, const JournalPassRun& run) {
   ui::ReportWriter::Options options;
   options.heading = [&s, &run](ui::ReportWriter& w) {
-    const std::string page = "PAGE " + std::to_string(w.Page());
-    const auto date = [&](const std::string& d) {
-      return ui::ToOperatorFormat(s.state.profile, d);
-    };
     w.CompanyHeading();
     w.Blank();
     w.Line(PrintRow().CentredOn(41, "DISBURSEMENT JOURNAL"));
     w.Blank();
-    if (run.FromDate() != run.ToDate()) {
-      w.Line(PrintRow().At(34, "FROM: " + date(run.FromDate())));
-      w.Line(PrintRow().At(34, "TO:   " + date(run.ToDate())));
-    } else {
-      w.Blank();
-      w.Line(PrintRow().At(37, date(run.ToDate())));
-    }
-    w.Line(PrintRow().At(37, date(run.ToDate())).At(70, page));
+    PrintRangeLines(s, w, run.FromDate(), run.ToDate(), 0);
+    w.Line(PrintRow()
+               .At(37, ui::ToOperatorFormat(s.state.profile, run.ToDate()))
+               .At(70, "PAGE " + std::to_string(w.Page())));
     w.Blank();
     w.Line(DisbursementHeads());
     w.Blank();

@@ -43,18 +43,11 @@ std::string OperatorDate(const data::Session& s, const std::string& internal) {
 
 void PrintStatementHeading(data::Session& s, ui::ReportWriter& w, const std::string& title,
                            int titleColumn, const JournalPassRun& run, const std::string& heads) {
-  const std::string page = "PAGE " + std::to_string(w.Page());
   w.CompanyHeading();
   w.Blank();
   w.Line(PrintRow().At(titleColumn, title));
   w.Blank();
-  if (run.FromDate() != run.ToDate()) {
-    w.Line(PrintRow().At(34, "FROM: " + OperatorDate(s, run.FromDate())));
-    w.Line(PrintRow().At(34, "TO:   " + OperatorDate(s, run.ToDate())).At(69, page));
-  } else {
-    w.Blank();
-    w.Line(PrintRow().At(37, OperatorDate(s, run.ToDate())).At(69, page));
-  }
+  PrintRangeLines(s, w, run.FromDate(), run.ToDate(), 69);
   w.Blank(3);
   if (heads.empty()) return;
   w.Line(heads);
