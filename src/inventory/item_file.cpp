@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/journaled.h"
 #include "data/record_codec.h"
 #include "data/text_records.h"
 
@@ -20,6 +21,27 @@ Status TemplateBytes(platform::RecordFile& file, std::vector<uint8_t>* bytes) {
   Status st = file.Read(kTemplateItem, *bytes);
   if (st.IsNotFound()) return data::EncodeRecord(BlankItem(), std::span<uint8_t>(*bytes));
   return st;
+}
+
+Status WriteItemAndRemarks(data::Session& s, int64_t number, data::ItemRecord* item,
+                           const std::string& remarks) {
+  Status st = WriteItem(s, number, *item);
+  if (!st.ok()) return st;
+  if (HasRemarksRecord(s, *item)) {
+    platform::RecordFile* messages = s.File(data::kMessageChannel);
+    if (!messages) return Status::Invalid("the message file is not open");
+    data::MessageRecord line;
+    line.MsgText = remarks;
+    st = data::WriteRecord(*messages, item->ItemRemarksRecord, line);
+    if (!st.ok()) return st;
+  }
+  if (number > s.state.counts.ItemCount) {
+    st = RecordHighestItem(s, number);
+    if (!st.ok()) return st;
+    st = ReadItem(s, number, item);
+    if (!st.ok()) return st;
+  }
+  return Status::Ok();
 }
 
 }  // namespace
@@ -131,23 +153,9 @@ void AttachRemarksRecord(data::Session& s, data::ItemRecord* item) {
 
 Status SaveItem(data::Session& s, int64_t number, data::ItemRecord* item,
                 const std::string& remarks) {
-  Status st = WriteItem(s, number, *item);
-  if (!st.ok()) return st;
-  if (HasRemarksRecord(s, *item)) {
-    platform::RecordFile* messages = s.File(data::kMessageChannel);
-    if (!messages) return Status::Invalid("the message file is not open");
-    data::MessageRecord line;
-    line.MsgText = remarks;
-    st = data::WriteRecord(*messages, item->ItemRemarksRecord, line);
-    if (!st.ok()) return st;
-  }
-  if (number > s.state.counts.ItemCount) {
-    st = RecordHighestItem(s, number);
-    if (!st.ok()) return st;
-    st = ReadItem(s, number, item);
-    if (!st.ok()) return st;
-  }
-  return Status::Ok();
+  // The item, its remarks line and the highest item number of record 1 go to the files
+  // together or not at all.
+  return data::Journaled(s, [&] { return WriteItemAndRemarks(s, number, item, remarks); });
 }
 
 }  // namespace kestrel::inventory

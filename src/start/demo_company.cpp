@@ -20,6 +20,7 @@
 #include "ledger/ledger_account.h"
 #include "setup/setup_operations.h"
 #include "start/demo_activity.h"
+#include "start/demo_stock.h"
 #include "start/demo_catalogue.h"
 #include "start/demo_random.h"
 #include "ui/name_index.h"
@@ -493,6 +494,7 @@ Status Build(data::Session& s, const DemoSize& size, DemoReport* report) {
     return Check(st, "creating the accounts");
   if (!(st = PostDemoActivity(s, size, books, random, report)).ok())
     return Check(st, "posting the year of business");
+  if (!(st = WriteDemoStock(s, size, books)).ok()) return Check(st, "writing the stock");
   // The bookkeeper's 8.1 at the end of the year: the name file gets its free slots back, so
   // new names are inserted without shifting the index.
   if (!(st = ui::RebuildNameFile(s)).ok()) return Check(st, "reorganizing the name file");

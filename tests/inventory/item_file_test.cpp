@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "data/company_files.h"
 #include "item_fixture.h"
+#include "platform/fault_file_system.h"
 
 namespace kestrel::inventory {
 namespace {
@@ -136,6 +138,51 @@ TEST(ItemFile, FreeItemsHaveABlankDescription) {
   EXPECT_TRUE(IsFreeItem(item));
   item.ItemDescription = "  X";
   EXPECT_FALSE(IsFreeItem(item));
+}
+
+}  // namespace
+}  // namespace kestrel::inventory
+
+namespace kestrel::inventory {
+namespace {
+
+// An item saved past the end writes three records in two files: the item, its remarks line and
+// HighestItemNumber in record 1. Cut off at any file operation, the next opening of the company
+// finds all three or none of them.
+TEST(ItemFile, ASaveCutOffAnywhereIsWholeOrAbsentAtTheNextOpen) {
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("fail at call " + std::to_string(n));
+    testing::ItemCompany c("Y");
+    c.t.Session().CloseAll();
+    platform::HeadlessPlatform& hp = c.t.Platform();
+    int injected = 0;
+    {
+      platform::FaultFileSystem faulty(hp.files);
+      platform::Platform p{hp.screen, hp.keyboard, hp.printer, hp.clock, faulty, hp.shell};
+      data::Session broken(p);
+      broken.state = c.t.State();
+      ASSERT_TRUE(data::OpenCompanyFiles(broken).ok());
+      ASSERT_TRUE(data::ComputeFileCounts(broken).ok());
+      faulty.FailAt(n, platform::FaultFileSystem::Mode::kFromThenOn);
+      data::ItemRecord item = BlankItem();
+      item.ItemDescription = "HAMMER";
+      AttachRemarksRecord(broken, &item);
+      SaveItem(broken, 21, &item, "Steel shaft").IgnoreError();
+      injected = faulty.FaultsInjected();
+      broken.CloseAll();
+    }
+    c.Reopen();
+    const bool item = c.RecordsOnDisk() >= 21 && c.Item(21).ItemDescription == "HAMMER";
+    const bool remarks = c.t.State().counts.MessageCount >= 2 && c.Message(2) == "Steel shaft";
+    const bool highest = HighestItemNumber(c.t.Session()) == 21;
+    EXPECT_EQ(item, highest);
+    EXPECT_EQ(item, remarks);
+    if (injected == 0) {
+      EXPECT_TRUE(item);
+      break;
+    }
+    ASSERT_LT(n, 100);
+  }
 }
 
 }  // namespace
