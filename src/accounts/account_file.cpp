@@ -4,6 +4,7 @@
 
 #include "accounts/account_names.h"
 #include "data/company_files.h"
+#include "data/journaled.h"
 #include "data/record_codec.h"
 #include "data/text_records.h"
 
@@ -156,7 +157,9 @@ Account NewAccount(const data::Session& s, AccountKind kind) {
   return account;
 }
 
-Status SaveAccount(data::Session& s, Account& account, bool* saved) {
+namespace {
+
+Status SaveSteps(data::Session& s, Account& account, bool* saved) {
   if (saved) *saved = false;
   HeaderRecord& h = account.header;
   if (h.HdrLookupRecord <= 0) return Status::Ok();
@@ -172,6 +175,13 @@ Status SaveAccount(data::Session& s, Account& account, bool* saved) {
     s.state.counts.AccountHeaderCount = account.headerRecord;
   if (saved) *saved = true;
   return Status::Ok();
+}
+
+}  // namespace
+
+Status SaveAccount(data::Session& s, Account& account, bool* saved) {
+  // The text lines, the header and the index entry stand or fall together.
+  return data::Journaled(s, [&] { return SaveSteps(s, account, saved); });
 }
 
 }  // namespace kestrel::accounts

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "data/journaled.h"
 #include "data/record_codec.h"
 #include "ui/name_index.h"
 #include "ui/screen_services.h"
@@ -43,10 +44,8 @@ Status FreeOldEntry(data::Session& s, const Account& account) {
   return WriteLookupRecord(s, old, ui::FreeSlotRecord());
 }
 
-}  // namespace
-
-Status InsertNameEntry(data::Session& s, Account& account, const IndexName& name, AccountKind kind,
-                       int64_t* movedRecords) {
+Status InsertSteps(data::Session& s, Account& account, const IndexName& name, AccountKind kind,
+                   int64_t* movedRecords) {
   if (movedRecords) *movedRecords = 0;
   platform::RecordFile* lookup = s.File(data::kLookupChannel);
   if (!lookup) return Status::IoError("LOOKUP is not open");
@@ -115,6 +114,18 @@ Status InsertNameEntry(data::Session& s, Account& account, const IndexName& name
   account.header.HdrLookupRecord = at;
   // The entry as the file holds it, so that saving the account later writes it back unchanged.
   return ReadLookupRecord(s, at, &account.lookup);
+}
+
+}  // namespace
+
+Status InsertNameEntry(data::Session& s, Account& account, const IndexName& name, AccountKind kind,
+                       int64_t* movedRecords) {
+  // The moves of the index, the header links and the new entry stand or fall together.
+  Account before = account;
+  Status status =
+      data::Journaled(s, [&] { return InsertSteps(s, account, name, kind, movedRecords); });
+  if (!status.ok()) account = before;
+  return status;
 }
 
 }  // namespace kestrel::accounts

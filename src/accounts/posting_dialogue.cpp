@@ -7,6 +7,7 @@
 #include "accounts/posting_steps.h"
 #include "data/codec.h"
 #include "data/item_record.h"
+#include "data/journaled.h"
 #include "data/text.h"
 #include "inventory/item_file.h"
 #include "ledger/chart_dialogs.h"
@@ -273,9 +274,13 @@ PostingDialogue::Next PostingDialogue::Confirm() {
 }
 
 void PostingDialogue::Post() {
+  // The entry and its ledger posting reach the files together, once the autoposting questions
+  // are answered: a posting is never left without the deposit or check the operator chose.
+  data::UpdateScope update(s_);
   WrittenEntry written;
   RequireOk(WriteEntry(s_, BuildEntry(function_, draft_), &written), "write the entry");
   Autopost(written.record);
+  RequireOk(update.Finish(platform::Status::Ok()), "write the entry");
 }
 
 // ---- steps -------------------------------------------------------------------------------

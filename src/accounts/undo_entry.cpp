@@ -1,6 +1,7 @@
 #include "accounts/undo_entry.h"
 
 #include "accounts/posting_records.h"
+#include "data/journaled.h"
 #include "data/money.h"
 #include "data/record_codec.h"
 
@@ -42,8 +43,9 @@ Status FindLastEntry(data::Session& s, int64_t headerRecord, const HeaderRecord&
 
 EntryRecord EmptiedEntry() { return EntryRecord{}; }
 
-Status UndoLastEntry(data::Session& s, int64_t headerRecord, CachedTotal total,
-                     const LastEntry& last) {
+namespace {
+
+Status UndoSteps(data::Session& s, int64_t headerRecord, CachedTotal total, const LastEntry& last) {
   RecordFile* account = s.File(data::kAccountChannel);
   RecordFile* headers = s.File(data::kHeaderChannel);
   if (!account || !headers) return Status::Invalid("the company files are not open");
@@ -94,6 +96,13 @@ Status UndoLastEntry(data::Session& s, int64_t headerRecord, CachedTotal total,
   if (!st.ok()) return st;
   if (total != CachedTotal::kNone) return s.File(data::kBalanceChannel)->Sync();
   return Status::Ok();
+}
+
+}  // namespace
+
+Status UndoLastEntry(data::Session& s, int64_t headerRecord, CachedTotal total,
+                     const LastEntry& last) {
+  return data::Journaled(s, [&] { return UndoSteps(s, headerRecord, total, last); });
 }
 
 }  // namespace kestrel::accounts

@@ -6,6 +6,7 @@
 // 0) and is only reused when it was the last record in use, whose count drops by one. A ledger
 // posting made for the entry and the ADEMESS lines of a free-text description stay.
 //
+// The writes form one journaled update (data/journaled.h): all of them or none survive a crash.
 // Order of the writes, so that a crash between two of them never leaves an entry with an
 // amount that one reader counts and another does not:
 //   1. the entry is emptied (its amount is 0 from then on, wherever it is still linked);

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "accounts/posting_records.h"
+#include "data/journaled.h"
 #include "data/money.h"
 #include "data/record_codec.h"
 #include "data/text_records.h"
@@ -103,7 +104,9 @@ Status ChainEndFrom(data::Session& s, int64_t headerRecord, int64_t last, int64_
   return Status::Ok();
 }
 
-Status WriteEntry(data::Session& s, const NewEntry& request, WrittenEntry* written) {
+namespace {
+
+Status WriteEntrySteps(data::Session& s, const NewEntry& request, WrittenEntry* written) {
   RecordFile* account = s.File(data::kAccountChannel);
   RecordFile* headers = s.File(data::kHeaderChannel);
   RecordFile* descriptions = s.File(data::kDescriptionChannel);
@@ -184,6 +187,12 @@ Status WriteEntry(data::Session& s, const NewEntry& request, WrittenEntry* writt
     written->previousLast = previous;
   }
   return Status::Ok();
+}
+
+}  // namespace
+
+Status WriteEntry(data::Session& s, const NewEntry& request, WrittenEntry* written) {
+  return data::Journaled(s, [&] { return WriteEntrySteps(s, request, written); });
 }
 
 }  // namespace kestrel::accounts

@@ -3,7 +3,12 @@
 // header's first/last links and balance, and the cached receivable or payable total in BALSHT.
 // Account postings (2.1 ... 6.2), invoice posting and the bill run all add entries this way.
 //
-// Order of the writes, and what a crash between them leaves. The entry and its description
+// The writes form one journaled update (data/journaled.h): after a crash the next start finds
+// all of them or none. Inside an update that an outer operation opened (a posting with its
+// autopost, a bill run's account) they join it.
+//
+// Order of the writes, and what a crash between them left before the journal (and what a data
+// set written without it may still show). The entry and its description
 // are written before anything points at them, and each group of writes is made durable before
 // the next one refers to it:
 //   1. entry record R (= records in use + 1), then the description lines and the ADEMESS count;

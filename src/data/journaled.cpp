@@ -76,12 +76,13 @@ Status RecoverInterruptedUpdate(Session& session, Recovery* outcome) {
   return Status::Ok();
 }
 
-UpdateScope::UpdateScope(Session& session) : session_(session), counts_(session.state.counts) {
-  session_.journal->Begin();
+UpdateScope::UpdateScope(Session& session)
+    : session_(session), counts_(session.state.counts), active_(!session.journal->bypassed) {
+  if (active_) session_.journal->Begin();
 }
 
 UpdateScope::~UpdateScope() {
-  if (finished_) return;
+  if (finished_ || !active_) return;
   // Left by an exception (the end of the run, a fatal error): nothing of it reaches the files.
   if (session_.journal->End()) {
     session_.journal->Drop();
@@ -91,6 +92,7 @@ UpdateScope::~UpdateScope() {
 
 Status UpdateScope::Finish(Status result) {
   finished_ = true;
+  if (!active_) return result;
   RecoveryJournal& journal = *session_.journal;
   if (!journal.End()) return result;
   if (!result.ok()) {

@@ -54,6 +54,7 @@ class UpdateScope {
  private:
   Session& session_;
   RecordCounts counts_;
+  bool active_;
   bool finished_ = false;
 };
 

@@ -143,6 +143,9 @@ class RecoveryJournal : public std::enable_shared_from_this<RecoveryJournal> {
   // Set while an interrupted update is being put right, so that the opens it makes do not
   // start another recovery.
   bool recovering = false;
+  // Set by a writer that builds a company no one can open before it is complete, and makes it
+  // durable once at its end (the demonstration company): its writes go straight to the files.
+  bool bypassed = false;
 
  private:
   int depth_ = 0;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/date_key.h"
+#include "data/journaled.h"
 #include "data/money.h"
 #include "data/text.h"
 #include "ledger/account_naming.h"
@@ -415,11 +416,15 @@ void Posting::Write() {
     entry_.checkNumber = account_.IsChecking() ? checkText_ : kNotCheckingMark;
     entry_.isCheck = true;
   }
+  // The entry, its memo and a transfer's deposit in the target account reach the files
+  // together.
+  data::UpdateScope update(s_);
   RequireLedgerOk(WriteLedgerEntry(account_, entry_), "write the ledger entry");
   previousEntryDate_ = entry_.date;
   if (Checks()) previousCheckCode_ = entry_.code;
   ShowLedgerBalance(s_, account_);
   if (transfer_) Transfer();
+  RequireLedgerOk(update.Finish(platform::Status::Ok()), "write the ledger entry");
 }
 
 void Posting::Transfer() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/codec.h"
+#include "data/journaled.h"
 #include "data/money.h"
 #include "data/record_codec.h"
 
@@ -67,8 +68,10 @@ bool FitsLedgerEdit(LedgerAccount& account, int64_t record, const LedgerEntryRec
          data::FormatNumText(balance, 10, &text).ok();
 }
 
-Status RewriteLedgerEntry(data::Session& s, LedgerAccount& account, int64_t record,
-                          LedgerEntryRecord* entry, std::string* memo) {
+namespace {
+
+Status RewriteSteps(data::Session& s, LedgerAccount& account, int64_t record,
+                    LedgerEntryRecord* entry, std::string* memo) {
   if (!account.IsOpen()) return Status::Invalid("ledger account not open");
   Status st = ReadLedgerControl(account);
   if (!st.ok()) return st;
@@ -114,6 +117,14 @@ Status RewriteLedgerEntry(data::Session& s, LedgerAccount& account, int64_t reco
   st = ReadLedgerEntry(account, record, entry);
   if (!st.ok()) return st;
   return ReadLedgerMemo(account, entry->GlMemoRecord, memo);
+}
+
+}  // namespace
+
+Status RewriteLedgerEntry(data::Session& s, LedgerAccount& account, int64_t record,
+                          LedgerEntryRecord* entry, std::string* memo) {
+  // The memo, the entry and the account's balance stand or fall together.
+  return data::Journaled(s, [&] { return RewriteSteps(s, account, record, entry, memo); });
 }
 
 }  // namespace kestrel::ledger

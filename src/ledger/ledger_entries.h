@@ -51,7 +51,9 @@ bool FitsLedgerFields(const LedgerAccount& account, double amount);
 
 // Places the entry (InsertLedgerEntry), writes its memo to a new memo record, writes the
 // entry, and rewrites record 1 with the new balance, the raised next free record and (for a
-// check) the last check number. `record` (optional) receives the entry's record.
+// check) the last check number. `record` (optional) receives the entry's record. Several
+// records change: a caller makes the call inside a journaled update (data/journaled.h), as the
+// checkbook posting and the autoposting do, so that a crash leaves all of them or none.
 platform::Status WriteLedgerEntry(LedgerAccount& account, const LedgerEntry& entry,
                                   int64_t* record = nullptr);
 

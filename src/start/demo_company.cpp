@@ -536,7 +536,11 @@ Status BuildDemoCompany(data::Session& s, const DemoSize& size, DemoReport* repo
     return Status::Invalid("company " + suffix.substr(1) + " has files already (" + existing +
                            "); the demonstration company is never written over them");
   DemoReport local;
+  // Nothing opens the company before its profile is written, last; the files are synced once
+  // when they are complete, so its many updates need no journal.
+  s.journal->bypassed = true;
   Status st = Build(s, size, report ? report : &local);
+  s.journal->bypassed = false;
   s.CloseAll();
   if (!st.ok()) return st;
   // Last: only a complete company has a profile that the program opens.

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "accounts/account_fixture.h"
+#include "data/company_files.h"
+#include "platform/fault_file_system.h"
+#include "support/dying_platform.h"
 #include "ui/name_index.h"
 
 namespace kestrel::accounts {
@@ -61,6 +64,53 @@ class AccountNameInsert : public ::testing::Test {
   TestSession t;
   AccountCompany c{t};
 };
+
+// Adding an account whose name moves every entry of the index, with the power lost at each
+// write in turn: the next start finds the new account with its entry and every moved entry
+// known to its header, or the index and the header file as they were.
+TEST_F(AccountNameInsert, APowerLossLeavesTheAddedAccountWholeOrAbsent) {
+  const std::vector<std::string> before = Names();
+  const std::vector<uint8_t> lookupBytes = t.FileBytes("LOOKUP.001");
+  const std::vector<uint8_t> headerBytes = t.FileBytes("ACCTHDR.001");
+  int whole = 0, absent = 0;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("power lost at call " + std::to_string(n));
+    c.S().CloseAll();
+    t.WriteFileBytes("LOOKUP.001", lookupBytes);
+    t.WriteFileBytes("ACCTHDR.001", headerBytes);
+    bool injected = false;
+    {
+      testing::DyingPlatform d(c.S().platform);
+      data::Session op(d.platform);
+      op.state = c.State();
+      ASSERT_TRUE(data::OpenCompanyFiles(op).ok());
+      ASSERT_TRUE(data::ComputeFileCounts(op).ok());
+      Account a = NewAccount(op, AccountKind::kReceivable);
+      d.dying.FailAt(n, platform::FaultFileSystem::Mode::kFromThenOn);
+      platform::Status st = InsertNameEntry(op, a, {"Aaron", 0}, AccountKind::kReceivable);
+      injected = d.dying.FaultsInjected() > 0;
+      EXPECT_EQ(st.ok(), !injected);
+      d.crashy.Crash();
+    }
+    ASSERT_TRUE(data::OpenCompanyFiles(c.S()).ok());  // the next start
+    ASSERT_TRUE(data::ComputeFileCounts(c.S()).ok());
+    if (c.State().counts.AccountHeaderCount == 4) {
+      EXPECT_EQ(Names(), (std::vector<std::string>{"@", "Aaron", "ADAMS", "BROWN", "CARTER", "{"}));
+      ++whole;
+    } else {
+      EXPECT_FALSE(!injected);
+      EXPECT_EQ(c.State().counts.AccountHeaderCount, 3);
+      EXPECT_EQ(Names(), before);
+      EXPECT_EQ(t.FileBytes("LOOKUP.001"), lookupBytes);
+      ++absent;
+    }
+    ExpectHeadersPointAtTheirEntries();
+    if (!injected) break;
+    ASSERT_LT(n, 60);
+  }
+  EXPECT_GT(whole, 1);
+  EXPECT_GT(absent, 1);
+}
 
 TEST_F(AccountNameInsert, InFrontOfEverythingShiftsEveryRecordAndGrowsTheFile) {
   Account a = NewAccount(c.S(), AccountKind::kReceivable);

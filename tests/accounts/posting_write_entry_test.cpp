@@ -11,6 +11,7 @@
 #include "data/money.h"
 #include "data/record_codec.h"
 #include "platform/fault_file_system.h"
+#include "support/dying_platform.h"
 #include "support/harness.h"
 
 namespace kestrel::accounts {
@@ -200,46 +201,36 @@ TEST(PostingWriteEntry, RefusesAnAccountOutsideTheHeaderFile) {
 
 // ---- interrupted postings -------------------------------------------------------------------
 
-// What any reader finds in the data set after a posting of -40.00 (with two description lines)
-// to ADAMS, whose chain held one entry of 100.00, was cut off somewhere.
-// `complete`: the posting reported success, so all of it must be there.
+// What the next start finds after a posting of -40.00 (with two description lines) to ADAMS,
+// whose chain held one entry of 100.00, was cut off somewhere: all of the posting or none of
+// it. `complete`: the posting reported success, so all of it must be there.
 void CheckInterruptedPosting(PostingCompany& c, TestSession& t, int64_t a, int64_t b,
                              bool complete) {
   PostingCompany::Open(t.Session());  // the next start
   const int64_t inUse = t.State().counts.EntryCountInUse;
   const std::vector<int64_t> chain = Chain(c, a);
   const data::HeaderRecord h = c.Header(a);
-  for (int64_t n : chain) EXPECT_EQ(c.Entry(n).EntHeaderRecord, a) << n;
-  ASSERT_TRUE(chain == std::vector<int64_t>{2} || chain == (std::vector<int64_t>{2, 4}))
-      << "chain of " << chain.size();
   EXPECT_EQ(Chain(c, b), std::vector<int64_t>{3});
-  if (complete) {
-    EXPECT_EQ(chain.size(), 2u);
+  EXPECT_TRUE(t.FileBytes("KSLJRNL.001").empty());
+  if (complete || chain.size() == 2) {
+    EXPECT_EQ(chain, (std::vector<int64_t>{2, 4}));
+    EXPECT_EQ(inUse, 4);
+    EXPECT_EQ(c.Records(kAccount, 58), 4);
     EXPECT_EQ(h.HdrLastEntry, 4);
     EXPECT_EQ(h.HdrBalance, 6000);
     EXPECT_EQ(c.Total(1), 6500);
-  }
-  if (chain.size() == 1) {
-    // Not linked: the header is as it was; record 4 is beyond the count or an orphan.
-    EXPECT_EQ(h.HdrLastEntry, 2);
-    EXPECT_EQ(h.HdrBalance, 10000);
-    EXPECT_TRUE(inUse == 3 || inUse == 4);
-    EXPECT_EQ(c.Total(1), 10000 + 500);
-  } else {
-    // Linked: the header is complete or one entry behind; the total follows the header.
-    EXPECT_EQ(inUse, 4);
     EXPECT_EQ(c.Entry(4).EntAmount, -40);
     EXPECT_EQ(c.Entry(4).EntReference, 2);
     EXPECT_EQ(c.Description(2).DescText, "first line");
     EXPECT_EQ(c.Description(3).DescText, "second line");
-    if (h.HdrLastEntry == 2) {
-      EXPECT_EQ(h.HdrBalance, 10000);
-      EXPECT_EQ(c.Total(1), 10500);
-    } else {
-      EXPECT_EQ(h.HdrLastEntry, 4);
-      EXPECT_EQ(h.HdrBalance, 6000);
-      EXPECT_TRUE(c.Total(1) == 10500 || c.Total(1) == 6500) << c.Total(1);
-    }
+  } else {
+    EXPECT_EQ(chain, std::vector<int64_t>{2});
+    EXPECT_EQ(inUse, 3);
+    EXPECT_EQ(c.Records(kAccount, 58), 3);  // not even an unused record 4
+    EXPECT_EQ(c.Records(kDescriptions, 31), 0);
+    EXPECT_EQ(h.HdrLastEntry, 2);
+    EXPECT_EQ(h.HdrBalance, 10000);
+    EXPECT_EQ(c.Total(1), 10500);
   }
   // The next posting lands after whatever the chain now holds and overwrites nothing linked.
   WrittenEntry next;
@@ -267,7 +258,7 @@ class PostingInterrupted : public ::testing::Test {
   }
 };
 
-TEST_F(PostingInterrupted, AFailedWriteAtAnyPointLeavesAReadableDataSet) {
+TEST_F(PostingInterrupted, AFailedWriteAtAnyPointLeavesThePostingWholeOrUntouched) {
   for (int n = 1;; ++n) {
     SCOPED_TRACE("failing call " + std::to_string(n));
     TestSession t;
@@ -292,7 +283,7 @@ TEST_F(PostingInterrupted, AFailedWriteAtAnyPointLeavesAReadableDataSet) {
   }
 }
 
-TEST_F(PostingInterrupted, APowerLossAtAnyPointLeavesAReadableDataSet) {
+TEST_F(PostingInterrupted, APowerLossAtAnyPointLeavesThePostingWholeOrUntouched) {
   for (int n = 1;; ++n) {
     SCOPED_TRACE("power lost at call " + std::to_string(n));
     TestSession t;
@@ -300,19 +291,16 @@ TEST_F(PostingInterrupted, APowerLossAtAnyPointLeavesAReadableDataSet) {
     int64_t a, b;
     Prepare(t, c, &a, &b);
 
-    platform::CrashFileSystem crashy(t.Platform().files);
-    platform::FaultFileSystem dying(crashy);
-    platform::Platform p = t.Session().platform;
-    platform::Platform onDying{p.screen, p.keyboard, p.printer, p.clock, dying, p.shell};
-    data::Session op(onDying);
+    testing::DyingPlatform d(t.Session().platform);
+    data::Session op(d.platform);
     op.state = t.State();
     PostingCompany::Open(op);
     // From call n on nothing reaches the files any more, then the power goes.
-    dying.FailAt(n, platform::FaultFileSystem::Mode::kFromThenOn);
+    d.dying.FailAt(n, platform::FaultFileSystem::Mode::kFromThenOn);
     platform::Status st = WriteEntry(op, TheCredit(a));
-    const bool injected = dying.FaultsInjected() > 0;
+    const bool injected = d.dying.FaultsInjected() > 0;
     EXPECT_EQ(st.ok(), !injected);
-    crashy.Crash();
+    d.crashy.Crash();
     op.CloseAll();
     CheckInterruptedPosting(c, t, a, b, !injected);
     if (!injected) break;

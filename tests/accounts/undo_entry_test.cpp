@@ -11,6 +11,7 @@
 #include "data/money.h"
 #include "data/record_codec.h"
 #include "platform/fault_file_system.h"
+#include "support/dying_platform.h"
 #include "support/harness.h"
 
 namespace kestrel::accounts {
@@ -148,7 +149,7 @@ TEST(UndoLastEntry, EmployeeUndoMovesNoTotal) {
 // An undo cut off at any write: no reader may count the entry in one place and not in another
 // way that matters — the chain never reaches an entry with an amount that the header has
 // already taken off, and the next posting joins the chain where a chain walk ends.
-TEST(UndoLastEntry, AnInterruptedUndoLeavesAReadableDataSet) {
+TEST(UndoLastEntry, AnInterruptedUndoIsWholeOrUntouched) {
   for (int n = 1;; ++n) {
     SCOPED_TRACE("power lost at call " + std::to_string(n));
     TestSession t;
@@ -157,20 +158,17 @@ TEST(UndoLastEntry, AnInterruptedUndoLeavesAReadableDataSet) {
     ASSERT_TRUE(WriteEntry(t.Session(), EntryOf(a, 100)).ok());  // 2
     ASSERT_TRUE(WriteEntry(t.Session(), EntryOf(a, 40)).ok());   // 3
 
-    platform::CrashFileSystem crashy(t.Platform().files);
-    platform::FaultFileSystem dying(crashy);
-    platform::Platform p = t.Session().platform;
-    platform::Platform onDying{p.screen, p.keyboard, p.printer, p.clock, dying, p.shell};
-    data::Session op(onDying);
+    testing::DyingPlatform d(t.Session().platform);
+    data::Session op(d.platform);
     op.state = t.State();
     PostingCompany::Open(op);
     LastEntry last;
     ASSERT_TRUE(FindLastEntry(op, a, c.Header(a), &last).ok());
-    dying.FailAt(n, platform::FaultFileSystem::Mode::kFromThenOn);
+    d.dying.FailAt(n, platform::FaultFileSystem::Mode::kFromThenOn);
     platform::Status st = UndoLastEntry(op, a, CachedTotal::kReceivables, last);
-    const bool injected = dying.FaultsInjected() > 0;
+    const bool injected = d.dying.FaultsInjected() > 0;
     EXPECT_EQ(st.ok(), !injected);
-    crashy.Crash();
+    d.crashy.Crash();
     op.CloseAll();
 
     PostingCompany::Open(t.Session());
@@ -178,23 +176,22 @@ TEST(UndoLastEntry, AnInterruptedUndoLeavesAReadableDataSet) {
     int64_t walked = 0;
     for (int64_t e : Chain(c, a)) walked += data::CentsOf(c.Entry(e).EntAmount);
     const bool entryGone = c.Entry(3).EntAmount == 0;
-    if (!injected) {
+    if (!injected || entryGone) {
+      // All of the undo.
       EXPECT_TRUE(entryGone);
       EXPECT_EQ(Chain(c, a), std::vector<int64_t>{2});
+      EXPECT_EQ(walked, 10000);
+      EXPECT_EQ(h.HdrLastEntry, 2);
       EXPECT_EQ(h.HdrBalance, 10000);
       EXPECT_EQ(c.Total(1), 10000);
       EXPECT_EQ(t.State().counts.EntryCountInUse, 2);
-    }
-    if (!entryGone) {
-      // Nothing happened.
+    } else {
+      // None of it.
       EXPECT_EQ(Chain(c, a), (std::vector<int64_t>{2, 3}));
+      EXPECT_EQ(h.HdrLastEntry, 3);
       EXPECT_EQ(h.HdrBalance, 14000);
       EXPECT_EQ(c.Total(1), 14000);
-    } else {
-      // The entry counts nowhere: what the chain reaches adds up to 100.00; the header and the
-      // total hold it or still hold the old balance that the header screen puts right.
-      EXPECT_EQ(walked, 10000);
-      EXPECT_TRUE(h.HdrBalance == 10000 || h.HdrBalance == 14000) << h.HdrBalance;
+      EXPECT_EQ(t.State().counts.EntryCountInUse, 3);
     }
     WrittenEntry next;
     ASSERT_TRUE(WriteEntry(t.Session(), EntryOf(a, 1), &next).ok());

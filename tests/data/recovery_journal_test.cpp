@@ -10,6 +10,7 @@
 #include "data/company_files.h"
 #include "data/journaled.h"
 #include "platform/fault_file_system.h"
+#include "support/dying_platform.h"
 #include "support/harness.h"
 
 namespace kestrel::data {
@@ -228,18 +229,15 @@ TEST_F(DataJournaledUpdate, ACrashAtEveryWriteLeavesTheUpdateWholeOrUntouched) {
       ASSERT_TRUE(t_.Platform().files.Delete("NOTE.001").ok());
     }
 
-    platform::CrashFileSystem crashy(t_.Platform().files);
-    platform::FaultFileSystem dying(crashy);
-    platform::Platform p = t_.Session().platform;
-    platform::Platform onDying{p.screen, p.keyboard, p.printer, p.clock, dying, p.shell};
+    testing::DyingPlatform d(t_.Session().platform);
     bool injected = false;
     {
-      Session op(onDying);
-      dying.FailAt(n, platform::FaultFileSystem::Mode::kFromThenOn);
+      Session op(d.platform);
+      d.dying.FailAt(n, platform::FaultFileSystem::Mode::kFromThenOn);
       Status st = Journaled(op, [&] { return Update(op); });
-      injected = dying.FaultsInjected() > 0;
+      injected = d.dying.FaultsInjected() > 0;
       EXPECT_EQ(st.ok(), !injected) << n;
-      crashy.Crash();
+      d.crashy.Crash();
     }
 
     Session after(t_.Session().platform);
