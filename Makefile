@@ -7,7 +7,7 @@ PACKAGES = build-essential cmake ninja-build pkg-config libncurses-dev libsodium
            libcairo2-dev fonts-dejavu-core poppler-utils
 HOME_DIR ?= run
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test test-sanitize soak bench clean
 
 all: build
 
@@ -39,6 +39,24 @@ run: build
 test: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# The suite once more under AddressSanitizer and UndefinedBehaviorSanitizer, in its own folder.
+SANITIZE_BUILD ?= build-sanitize
+SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)" \
+	  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined"
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS) --timeout 900
+
+# The long kill sweep: a child killed at a few hundred random moments of its postings.
+SOAK_KILLS ?= 400
+
+soak: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target kestrel_tests
+	KESTREL_SWEEP_KILLS=$(SOAK_KILLS) $(BUILD)/kestrel_tests --gtest_filter='KillSweep.*'
 
 bench: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target kestrel_bench

@@ -82,18 +82,22 @@ Status LoadProfile(Session& session) {
   platform::FileSystem& files = session.platform.files;
   std::string name = ProfileFileName(state);
 
-  s = files.AppendLines(name, {});  // creates an empty profile when there is none
-  if (!s.ok()) return s;
-  std::vector<std::string> lines;
-  s = files.ReadLines(name, &lines);
-  if (!s.ok()) return s;
   Profile& profile = state.profile;
-  for (int k = 1; k <= kProfileLines; ++k) {
-    std::string line = k <= static_cast<int>(lines.size()) ? lines[k - 1] : "";
-    if (Quoted(line)) line = line.substr(1, line.size() - 2);
-    profile[k] = line;
-  }
-  s = files.WriteLines(name, LinesOf(profile));
+  s = WithCompanyLock(session, [&] {
+    Status st = files.AppendLines(name, {});  // creates an empty profile when there is none
+    if (!st.ok()) return st;
+    std::vector<std::string> lines;
+    st = files.ReadLines(name, &lines);
+    if (!st.ok()) return st;
+    for (int k = 1; k <= kProfileLines; ++k) {
+      std::string line = k <= static_cast<int>(lines.size()) ? lines[k - 1] : "";
+      if (Quoted(line)) line = line.substr(1, line.size() - 2);
+      profile[k] = line;
+    }
+    // Rewritten only when it is not already exactly the 80 lines (the file system leaves a
+    // file that holds the same bytes alone).
+    return files.WriteLines(name, LinesOf(profile));
+  });
   if (!s.ok()) return s;
 
   profile[0] = Trim(profile[27]);
@@ -111,8 +115,16 @@ Status LoadProfile(Session& session) {
 Status WriteProfile(Session& session) {
   Status s = CheckSuffix(session.state);
   if (!s.ok()) return s;
-  return session.platform.files.WriteLines(ProfileFileName(session.state),
-                                           LinesOf(session.state.profile));
+  return WithCompanyLock(session, [&] {
+    return session.platform.files.WriteLines(ProfileFileName(session.state),
+                                             LinesOf(session.state.profile));
+  });
+}
+
+Status WithCompanyLock(Session& session, const std::function<Status()>& write) {
+  Status s = CheckSuffix(session.state);
+  if (!s.ok()) return s;
+  return session.platform.files.WithLock(kCompanyLockBase + session.state.CompanySuffix, write);
 }
 
 void SetNewCompanyDefaults(Profile& profile) {

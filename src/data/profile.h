@@ -12,6 +12,7 @@
 // (it would split the value and move every later element up a line).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "data/session.h"
@@ -47,6 +48,12 @@ platform::Status LoadProfile(Session& session);
 
 // Writes elements 1-80 to the profile file, one line each.
 platform::Status WriteProfile(Session& session);
+
+// "KSLLOCK" + CompanySuffix, beside the profile: the company lock.
+inline constexpr char kCompanyLockBase[] = "KSLLOCK";
+// Runs `write` holding the company lock, which every writer of the profile and of the state
+// file holds, so that workstations starting at once never interleave their rewrites.
+platform::Status WithCompanyLock(Session& session, const std::function<platform::Status()>& write);
 
 // The defaults of a new company: elements 5, 6, 7, 8, 9, 12, 18, 28 and the screen colours
 // 42-53; element 27 (the stored business name) emptied.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "data/profile.h"
 #include "data/text.h"
 #include "platform/platform.h"
 
@@ -69,26 +70,37 @@ void WriteStateFile(data::Session& s, const StateFile& state) {
                                     state.number1,
                                     state.number2,
                                     Quoted(state.marker)};
-  platform::Status status = s.platform.files.WriteLines(FileName(s), lines);
+  platform::Status status =
+      data::WithCompanyLock(s, [&] { return s.platform.files.WriteLines(FileName(s), lines); });
   if (!status.ok()) platform::Fatal("cannot write " + FileName(s) + ": " + status.ToString());
 }
 
+// Reading and rewriting under one hold of the company lock: no other start's rewrite comes
+// between them.
 void ResetStateFile(data::Session& s) {
-  std::optional<StateFile> old = ReadStateFile(s);
-  if (old) {
-    s.state.StepCode = old->stepCode;
-    s.state.PrinterReady = old->printerReady != 0;
-    s.state.MenuGroup = old->menuGroup;
-    s.state.MenuItem = old->menuItem;
-  }
-  StateFile reset = old.value_or(StateFile{});
-  WriteStateFile(s, StateFile{0, 0, "", "", reset.number1, reset.number2, "A"});
+  platform::Status locked = data::WithCompanyLock(s, [&] {
+    std::optional<StateFile> old = ReadStateFile(s);
+    if (old) {
+      s.state.StepCode = old->stepCode;
+      s.state.PrinterReady = old->printerReady != 0;
+      s.state.MenuGroup = old->menuGroup;
+      s.state.MenuItem = old->menuItem;
+    }
+    StateFile reset = old.value_or(StateFile{});
+    WriteStateFile(s, StateFile{0, 0, "", "", reset.number1, reset.number2, "A"});
+    return platform::Status::Ok();
+  });
+  if (!locked.ok()) platform::Fatal("cannot lock the company: " + locked.ToString());
 }
 
 void MarkStateFileForBillRun(data::Session& s) {
-  StateFile state = ReadStateFile(s).value_or(StateFile{});
-  WriteStateFile(
-      s, StateFile{0, 0, s.state.MenuGroup, s.state.MenuItem, state.number1, state.number2, "N"});
+  platform::Status locked = data::WithCompanyLock(s, [&] {
+    StateFile state = ReadStateFile(s).value_or(StateFile{});
+    WriteStateFile(
+        s, StateFile{0, 0, s.state.MenuGroup, s.state.MenuItem, state.number1, state.number2, "N"});
+    return platform::Status::Ok();
+  });
+  if (!locked.ok()) platform::Fatal("cannot lock the company: " + locked.ToString());
 }
 
 }  // namespace kestrel::menu

@@ -59,6 +59,9 @@ class FaultFileSystem : public FileSystem {
   Status Rename(const std::string& from, const std::string& to) override;
   Status ChangeDirectory(const std::string& dosName) override;
   std::string HostPath(const std::string& dosName) override;
+  Status WithLock(const std::string& dosName, const std::function<Status()>& body) override {
+    return base_.WithLock(dosName, body);
+  }
 
   // Shared with the record files opened here, which may outlive this object.
   struct Schedule;
@@ -91,6 +94,9 @@ class CrashFileSystem : public FileSystem {
   Status Rename(const std::string& from, const std::string& to) override;
   Status ChangeDirectory(const std::string& dosName) override;
   std::string HostPath(const std::string& dosName) override;
+  Status WithLock(const std::string& dosName, const std::function<Status()>& body) override {
+    return base_.WithLock(dosName, body);
+  }
 
   // The in-memory files, shared with the record files opened here.
   struct State;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -81,6 +82,14 @@ class FileSystem {
   virtual Status ChangeDirectory(const std::string& dosName) = 0;
   // The host path a DOS name maps to (for messages and tests); empty when the name is refused.
   virtual std::string HostPath(const std::string& dosName) = 0;
+  // Runs `body` while holding the exclusive lock named by the file `dosName` (created empty when
+  // missing, never written), waiting while another process holds it. The lock is this
+  // process's as a whole: a body that takes it again runs at once. For short writes that other
+  // processes must not interleave with; a file system without processes just runs the body.
+  virtual Status WithLock(const std::string& dosName, const std::function<Status()>& body) {
+    (void)dosName;
+    return body();
+  }
 };
 
 }  // namespace kestrel::platform

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <set>
 
 namespace kestrel::platform {
 namespace {
@@ -244,6 +245,34 @@ Status SyncFolderOf(const std::string& path) {
   return s;
 }
 
+// True when the file at `path` is a regular file holding exactly `data`.
+bool HoldsExactly(const std::string& path, const std::string& data) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool same =
+      ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == static_cast<off_t>(data.size());
+  std::string held(same ? data.size() : 0, '\0');
+  size_t done = 0;
+  while (same && done < held.size()) {
+    ssize_t got = ::pread(fd, held.data() + done, held.size() - done, static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0)
+      same = false;
+    else
+      done += static_cast<size_t>(got);
+  }
+  ::close(fd);
+  return same && held == data;
+}
+
+// The process's file creation mask (read by setting it and putting it back).
+mode_t CurrentUmask() {
+  mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
+}
+
 std::string JoinLines(const std::vector<std::string>& lines) {
   std::string data;
   for (const std::string& line : lines) {
@@ -328,15 +357,25 @@ Status PosixFileSystem::WriteLines(const std::string& dosName,
   std::string path;
   Status s = mapper_.Resolve(dosName, &path);
   if (!s.ok()) return s;
-  std::string temp = path + ".new~";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return Status::FromErrno(errno, temp);
-  s = WriteAll(fd, JoinLines(lines), temp);
-  if (s.ok() && ::fdatasync(fd) != 0) s = Status::FromErrno(errno, temp);
+  const std::string data = JoinLines(lines);
+  // A file that already holds exactly these bytes is left alone: nothing can be lost by a
+  // write that does not happen, and several workstations starting at once write nothing.
+  if (HoldsExactly(path, data)) return Status::Ok();
+  // A temporary name of this writer's own in the same folder, so that two writers never share
+  // one and the rename stays within the file system.
+  std::string temp = path + ".XXXXXX";
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return Status::FromErrno(errno, path);
+  ::fchmod(fd, 0666 & ~CurrentUmask());
+  s = WriteAll(fd, data, temp);
+  if (s.ok() && ::fsync(fd) != 0) s = Status::FromErrno(errno, temp);
   ::close(fd);
   if (s.ok() && ::rename(temp.c_str(), path.c_str()) != 0) s = Status::FromErrno(errno, path);
-  if (!s.ok()) ::unlink(temp.c_str());
-  return s;
+  if (!s.ok()) {
+    ::unlink(temp.c_str());
+    return s;
+  }
+  return SyncFolderOf(path);
 }
 
 Status PosixFileSystem::AppendLines(const std::string& dosName,
@@ -386,6 +425,34 @@ Status PosixFileSystem::Rename(const std::string& from, const std::string& to) {
   if (::stat(b.c_str(), &st) == 0) return Status::Invalid(b + ": already exists");
   if (::rename(a.c_str(), b.c_str()) != 0) return Status::FromErrno(errno, a);
   return Status::Ok();
+}
+
+Status PosixFileSystem::WithLock(const std::string& dosName, const std::function<Status()>& body) {
+  std::string path;
+  Status s = mapper_.Resolve(dosName, &path);
+  if (!s.ok()) return s;
+  static std::set<std::string> held;  // the locks this process holds now
+  if (held.count(path)) return body();
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return Status::FromErrno(errno, path);
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    const int err = errno;
+    ::close(fd);
+    return Status::FromErrno(err, path);
+  }
+  // Released however the body ends (a fatal error leaves by an exception).
+  struct Release {
+    int fd;
+    const std::string& path;
+    ~Release() {
+      held.erase(path);
+      ::close(fd);
+    }
+  };
+  held.insert(path);
+  Release release{fd, path};
+  return body();
 }
 
 Status PosixFileSystem::ChangeDirectory(const std::string& dosName) {

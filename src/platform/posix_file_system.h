@@ -27,6 +27,7 @@ class PosixFileSystem : public FileSystem {
   Status Rename(const std::string& from, const std::string& to) override;
   Status ChangeDirectory(const std::string& dosName) override;
   std::string HostPath(const std::string& dosName) override;
+  Status WithLock(const std::string& dosName, const std::function<Status()>& body) override;
 
   DosPathMapper& Mapper() { return mapper_; }
 

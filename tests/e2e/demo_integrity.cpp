@@ -60,11 +60,15 @@ class Checker {
   void Accounts() {
     const int64_t inUse = data::WholeNumberOf(entries_[1].EntAmount);
     const int64_t headerCount = static_cast<int64_t>(headers_.size()) - 1;
-    if (inUse != static_cast<int64_t>(entries_.size()) - 1)
+    // Records past the count are free: an undo of the last entry leaves it there emptied.
+    if (inUse > static_cast<int64_t>(entries_.size()) - 1)
       Fault("ACCOUNT record 1 counts " + std::to_string(inUse) + " records in use");
+    for (size_t e = static_cast<size_t>(std::max<int64_t>(inUse, 1)) + 1; e < entries_.size(); ++e)
+      if (entries_[e].EntHeaderRecord != 0 || entries_[e].EntAmount != 0)
+        Fault("entry " + std::to_string(e) + " lies past the records in use");
     if (entries_[1].EntNextEntry != headerCount) Fault("ACCOUNT record 1 header count");
     int64_t totals[3] = {0, 0, 0};
-    std::vector<bool> seen(entries_.size(), false);
+    std::vector<bool> seen(static_cast<size_t>(std::max<int64_t>(inUse, 1)) + 1, false);
     for (int64_t h = 1; h <= headerCount; ++h) {
       const data::HeaderRecord& header = headers_[static_cast<size_t>(h)];
       const int64_t link = header.HdrLookupRecord;
