@@ -6,9 +6,9 @@
 
 #include "data/company_files.h"
 #include "data/date_key.h"
+#include "data/journaled.h"
 #include "data/money.h"
 #include "data/records.h"
-#include "maintenance/file_switch.h"
 #include "maintenance/history_files.h"
 
 namespace kestrel::maintenance {
@@ -47,16 +47,6 @@ struct Descriptions {
 };
 
 bool HasDescription(const EntryRecord& e) { return e.EntItemNumber == 0 && e.EntReference > 0; }
-
-// Record 1 of a history file with its count field set.
-template <class T, class M>
-Status CountImage(const std::string& file, std::vector<uint8_t> bytes, M T::*field, const T& values,
-                  RecordImage* image) {
-  Status st = EncodeFields(std::span<uint8_t>(bytes), values, field);
-  if (!st.ok()) return st;
-  *image = RecordImage{file, T::kRecordLength, 1, std::move(bytes)};
-  return Status::Ok();
-}
 
 Status OpenFile(data::Session& s, const std::string& name, int length,
                 std::unique_ptr<platform::RecordFile>* file) {
@@ -230,9 +220,8 @@ Status MoveAccountEntriesToHistory(data::Session& s, const std::string& cutoff,
                     &DescriptionRecord::DescText);
   if (!st.ok()) return st;
 
-  // The switch: the headers that change and the two history counts.
-  FileSwitch change;
-  const std::string headerName = s.DataFileName(data::kHeaderBase);
+  // The update: the headers that change and the two history counts.
+  std::vector<std::pair<int64_t, std::vector<uint8_t>>> headerImages;
   for (int64_t h = 1; h <= headerCount; ++h) {
     std::span<uint8_t> bytes = RecordAt(headerBytes, kHeaderLength, h);
     std::vector<uint8_t> after(bytes.begin(), bytes.end());
@@ -244,22 +233,17 @@ Status MoveAccountEntriesToHistory(data::Session& s, const std::string& cutoff,
                       &HeaderRecord::HdrFirstEntry, &HeaderRecord::HdrLastEntry);
     if (!st.ok()) return st;
     if (!std::equal(after.begin(), after.end(), bytes.begin()))
-      change.images.push_back(RecordImage{headerName, kHeaderLength, h, std::move(after)});
+      headerImages.emplace_back(h, std::move(after));
   }
-  RecordImage image;
   historyControl.EntAmount = static_cast<double>(historyFirst + moved);
-  st = CountImage(historyEntries, historyControlBytes, &EntryRecord::EntAmount, historyControl,
-                  &image);
+  st = EncodeFields(std::span<uint8_t>(historyControlBytes), historyControl,
+                    &EntryRecord::EntAmount);
   if (!st.ok()) return st;
-  change.images.push_back(std::move(image));
   st = data::SetDescriptionCount(&historyDescriptionControl, historyDescriptionCount);
   if (!st.ok()) return st;
-  st = CountImage(historyDescriptions, historyDescriptionControlBytes, &DescriptionRecord::DescText,
-                  historyDescriptionControl, &image);
+  st = EncodeFields(std::span<uint8_t>(historyDescriptionControlBytes), historyDescriptionControl,
+                    &DescriptionRecord::DescText);
   if (!st.ok()) return st;
-  change.images.push_back(std::move(image));
-  change.replacements = {{workEntries, s.DataFileName(data::kAccountBase)},
-                         {workDescriptions, s.DataFileName(data::kDescriptionBase)}};
 
   // Now the writes: history records and work files first, all durable, then the switch.
   st = WriteRecordsDurably(*historyEntryFile, historyFirst, movedBytes);
@@ -272,8 +256,25 @@ Status MoveAccountEntriesToHistory(data::Session& s, const std::string& cutoff,
   if (!st.ok()) return st;
   st = WriteWorkFile(s, workDescriptions, kDescriptionLength, workDescriptionBytes);
   if (!st.ok()) return st;
+  st = data::Journaled(s, [&] {
+    Status w;
+    for (const auto& [h, bytes] : headerImages) {
+      w = headerFile->Write(h, bytes);
+      if (!w.ok()) return w;
+    }
+    w = WriteControlRecord(s, historyEntries, kEntryLength, historyControlBytes);
+    if (!w.ok()) return w;
+    w = WriteControlRecord(s, historyDescriptions, kDescriptionLength,
+                           historyDescriptionControlBytes);
+    if (!w.ok()) return w;
+    // The active files go out of use before the work files take their names.
+    s.Close(data::kAccountChannel);
+    s.Close(data::kDescriptionChannel);
+    s.journal->ReplaceFile(workEntries, s.DataFileName(data::kAccountBase));
+    s.journal->ReplaceFile(workDescriptions, s.DataFileName(data::kDescriptionBase));
+    return Status::Ok();
+  });
   s.CloseAll();
-  st = CommitFileSwitch(s, change);
   if (!st.ok()) return st;
   result->moved = moved;
   st = data::OpenCompanyFiles(s);

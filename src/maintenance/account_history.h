@@ -15,12 +15,18 @@
 // 0) and each header's first and last entry set from the new records; the descriptions from
 // the first one still needed (after the last moved one, or earlier when a remaining entry
 // refers to an earlier one) go to DataPrefix + "HADEMESS" + suffix from record 2 on, the
-// references lowered by the same shift. The switch to the new files is made through
-// file_switch.h: the history records past the history's count and both work files are
-// complete and durable before anything active changes, and the headers, the history counts
-// and the two renames (HACCOUNT to ACCOUNT, then HADEMESS to ADEMESS) are one switch, so a
-// crash leaves either the old data set or the new one, with every moved entry counted in the
-// history exactly once.
+// references lowered by the same shift.
+//
+// Order of the writes. The history records past the history's count and both work files are
+// written and made durable first; nothing active has changed, and a crash leaves the old data
+// set (the uncounted history records are written over by the next run). Then one journaled
+// update (data/journaled.h): the headers that change, record 1 of each history file (the
+// counts that take the moved entries in), and the two replacements, HACCOUNT taking ACCOUNT's
+// place and then HADEMESS taking ADEMESS's (each: the active file deleted, the work file
+// renamed). The journal makes that update whole: once its intent is durable the next opening
+// of the company finishes it, before that nothing of it reached the files. So a crash leaves
+// either the old data set or the new one, every balance unchanged and every moved entry
+// counted in the history exactly once.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "data/company_files.h"
+
 namespace kestrel::maintenance {
 
 using platform::Status;
@@ -32,6 +34,14 @@ Status WriteWorkFile(data::Session& s, const std::string& dosName, int recordLen
   st = file->Truncate(0);
   if (!st.ok()) return st;
   return WriteRecordsDurably(*file, 1, bytes);
+}
+
+Status WriteControlRecord(data::Session& s, const std::string& dosName, int recordLength,
+                          std::span<const uint8_t> bytes) {
+  std::unique_ptr<platform::RecordFile> file;
+  Status st = data::OpenRecordFileWaiting(s, dosName, recordLength, &file);
+  if (!st.ok()) return st;
+  return file->Write(1, bytes);
 }
 
 }  // namespace kestrel::maintenance

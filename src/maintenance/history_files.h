@@ -29,6 +29,11 @@ platform::Status WriteWorkFile(data::Session& s, const std::string& dosName, int
 platform::Status WriteRecordsDurably(platform::RecordFile& file, int64_t first,
                                      std::span<const uint8_t> bytes);
 
+// Writes record 1 of `dosName` through a session file, so that inside an update the write is
+// held and committed with the rest of it.
+platform::Status WriteControlRecord(data::Session& s, const std::string& dosName, int recordLength,
+                                    std::span<const uint8_t> bytes);
+
 // Record `n` of a block read by ReadRecords from record 1.
 inline std::span<uint8_t> RecordAt(std::vector<uint8_t>& block, int recordLength, int64_t n) {
   return std::span<uint8_t>(block).subspan(static_cast<size_t>(n - 1) * recordLength,

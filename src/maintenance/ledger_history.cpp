@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "data/date_key.h"
+#include "data/journaled.h"
 #include "ledger/ledger_records.h"
 #include "maintenance/account_history.h"
-#include "maintenance/file_switch.h"
 #include "maintenance/history_files.h"
 
 namespace kestrel::maintenance {
@@ -127,18 +127,12 @@ Status MoveLedgerEntriesToHistory(data::Session& s, LedgerAccount& account,
   std::vector<uint8_t> workMemos = MemoCountRecord(kept.memoCount);
   workMemos.insert(workMemos.end(), kept.memos.begin(), kept.memos.end());
 
-  FileSwitch change;
   std::vector<uint8_t> historyRecord1(kEntryLength, ' ');
   historyControl = LedgerControlRecord{};
   historyControl.GlNextFree = ledger::kFirstEntryRecord + moved;
   st = EncodeFields(std::span<uint8_t>(historyRecord1), historyControl,
                     &LedgerControlRecord::GlNextFree);
   if (!st.ok()) return st;
-  change.images.push_back(RecordImage{history, kEntryLength, 1, std::move(historyRecord1)});
-  change.images.push_back(
-      RecordImage{memoHistory, kMemoLength, 1, MemoCountRecord(gone.memoCount + 1)});
-  change.replacements = {{work, ledger::LedgerEntryFileName(s, code)},
-                         {memoWork, ledger::LedgerMemoFileName(s, code)}};
 
   st = WriteRecordsDurably(*historyFile, ledger::kFirstEntryRecord, gone.entries);
   if (!st.ok()) return st;
@@ -150,8 +144,16 @@ Status MoveLedgerEntriesToHistory(data::Session& s, LedgerAccount& account,
   if (!st.ok()) return st;
   st = WriteWorkFile(s, memoWork, kMemoLength, workMemos);
   if (!st.ok()) return st;
-  ledger::CloseLedgerAccount(account);
-  st = CommitFileSwitch(s, change);
+  st = data::Journaled(s, [&] {
+    Status w = WriteControlRecord(s, history, kEntryLength, historyRecord1);
+    if (!w.ok()) return w;
+    w = WriteControlRecord(s, memoHistory, kMemoLength, MemoCountRecord(gone.memoCount + 1));
+    if (!w.ok()) return w;
+    ledger::CloseLedgerAccount(account);
+    s.journal->ReplaceFile(work, ledger::LedgerEntryFileName(s, code));
+    s.journal->ReplaceFile(memoWork, ledger::LedgerMemoFileName(s, code));
+    return Status::Ok();
+  });
   if (!st.ok()) return st;
   result->moved = moved;
   return Status::Ok();

@@ -13,9 +13,11 @@
 // The remaining entries are compacted into DataPrefix + "H!" + code + suffix, their memos into
 // DataPrefix + "H#" + code + suffix (references renumbered; record 1 of the work memo file
 // gets the memo count as text); record 1 keeps the balance and gets the new next free record.
-// The history counts and the two renames (the work entry file to "!" + code, then the work
-// memo file to "%#" + code) are one switch through file_switch.h, made once everything else is
-// complete and durable. When nothing is dated on or before the cut-off, nothing is written.
+// The history records and both work files are written and made durable first; then one
+// journaled update (data/journaled.h) writes record 1 of each history file and replaces the
+// active files (the work entry file taking "!" + code's place, then the work memo file taking
+// "%#" + code's), so a crash leaves the old files or the new ones whole. When nothing is dated
+// on or before the cut-off, nothing is written.
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,6 @@
 #include "data/company_files.h"
 #include "data/new_company.h"
 #include "ledger/chart.h"
-#include "maintenance/file_switch.h"
 #include "menu/leave.h"
 #include "menu/state_file.h"
 #include "menu/step_codes.h"
@@ -121,10 +120,6 @@ void RunFirstStart(data::Session& s) {
     st.UserForeground = 7;
     st.UserBackground = 0;
   }
-  // A history move that was cut short after its switch began is finished before any file is
-  // opened, so that nothing reads (or creates) a file the switch is about to replace.
-  platform::Status switched = maintenance::FinishFileSwitch(s);
-  if (!switched.ok()) platform::Fatal("cannot finish the history move: " + switched.ToString());
   platform::Status opened = data::OpenCompanyFiles(s);
   if (!opened.ok()) platform::Fatal("cannot open the company files: " + opened.ToString());
   platform::Status counted = data::ComputeFileCounts(s);

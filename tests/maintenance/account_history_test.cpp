@@ -9,10 +9,10 @@
 
 #include "accounts/posting_fixture.h"
 #include "accounts/write_entry.h"
+#include "data/journaled.h"
 #include "data/money.h"
 #include "data/record_codec.h"
 #include "maintenance/chain_repair.h"
-#include "maintenance/file_switch.h"
 #include "support/crash_session.h"
 #include "support/harness.h"
 
@@ -292,7 +292,7 @@ TEST(MaintenanceAccountHistory, ASecondRunAddsToTheHistory) {
   co.ExpectSound();
 }
 
-// A power loss at any write of the move, followed by the start-up's FinishFileSwitch, leaves
+// A power loss at any write of the move, followed by the recovery of the next opening, leaves
 // either the old files or the new ones whole, with every balance unchanged, every moved entry
 // counted in the history exactly once, and nothing for the chain repair to mend.
 TEST(MaintenanceAccountHistory, APowerLossAtAnyWriteLeavesOldOrNewFiles) {
@@ -315,7 +315,7 @@ TEST(MaintenanceAccountHistory, APowerLossAtAnyWriteLeavesOldOrNewFiles) {
     const bool injected = dying.Injected();
     dying.Crash();
     co.S().CloseAll();
-    ASSERT_TRUE(FinishFileSwitch(co.S()).ok());
+    ASSERT_TRUE(data::RecoverInterruptedUpdate(co.S()).ok());
     const auto files = co.Files();
     if (files == oldFiles) {
       ++sawOld;

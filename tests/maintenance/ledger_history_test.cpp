@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "data/journaled.h"
 #include "ledger/ledger_fixture.h"
-#include "maintenance/file_switch.h"
 #include "support/crash_session.h"
 
 namespace kestrel::maintenance {
@@ -153,7 +153,7 @@ TEST(MaintenanceLedgerHistory, AUsedHistoryDiskIsRefused) {
   EXPECT_EQ(co.t.FileBytes(kHistory), history);
 }
 
-// A power loss at any write, then the start-up's FinishFileSwitch: the old files or the new
+// A power loss at any write, then the recovery of the next opening: the old files or the new
 // ones, whole; the balance unchanged; the history counting the moved entries or none.
 TEST(MaintenanceLedgerHistory, APowerLossAtAnyWriteLeavesOldOrNewFiles) {
   Company reference;
@@ -172,7 +172,7 @@ TEST(MaintenanceLedgerHistory, APowerLossAtAnyWriteLeavesOldOrNewFiles) {
     const bool injected = dying.Injected();
     dying.Crash();
     co.t.Session().CloseAll();
-    ASSERT_TRUE(FinishFileSwitch(co.t.Session()).ok());
+    ASSERT_TRUE(data::RecoverInterruptedUpdate(co.t.Session()).ok());
     const auto files = co.Files();
     if (files == oldFiles) {
       ++sawOld;
