@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES = build-essential cmake ninja-build pkg-config libncurses-dev libsodium-dev \
            libgtest-dev libgmock-dev libbenchmark-dev tmux \
-           libcairo2-dev fonts-dejavu-core poppler-utils
+           libcairo2-dev fonts-dejavu-core poppler-utils hledger ledger
 HOME_DIR ?= run
 
 .PHONY: all deps build run test test-sanitize soak bench clean

@@ -20,6 +20,7 @@
 #include "platform/real_shell.h"
 #include "platform/terminal.h"
 #include "start/demo_company.h"
+#include "start/journal_export_run.h"
 #include "start/run_program.h"
 
 namespace {
@@ -130,6 +131,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!options.keyTest && !ResolveHome(&options)) return kUsageError;
+  if (!options.exportJournal.empty()) {
+    // No screen: the export runs on the quiet platform over the program directory.
+    platform::HeadlessPlatform quiet(options.home, options.drives);
+    std::string message;
+    const int code =
+        start::RunJournalExport(quiet.Get(), options.company, options.exportJournal, &message);
+    if (code != 0) std::cerr << "kestrel: " << message << "\n";
+    return code;
+  }
   if (!PrepareProgramDirectory(options)) return 1;
 
   platform::TerminalScreen screen;

@@ -64,6 +64,19 @@ bool ParseOptions(const std::vector<std::string>& args, Options* options, std::s
         *error = "option --printer: the folder after \"pdf:\" is missing";
         return false;
       }
+    } else if (Names(arg, "--export-journal")) {
+      if (!TakeValue(args, &i, "--export-journal", &options->exportJournal, error)) return false;
+    } else if (Names(arg, "--company")) {
+      if (!TakeValue(args, &i, "--company", &options->company, error)) return false;
+      // The code becomes part of file names: 1 to 3 letters or digits, nothing else.
+      const std::string& code = options->company;
+      bool valid = code.size() <= 3;
+      for (char c : code) valid = valid && std::isalnum(static_cast<unsigned char>(c));
+      if (!valid) {
+        *error = "option --company wants a company code of 1 to 3 letters or digits, not \"" +
+                 code + "\"";
+        return false;
+      }
     } else if (Names(arg, "--drive")) {
       std::string driveArg;
       if (!TakeValue(args, &i, "--drive", &driveArg, error)) return false;
@@ -102,6 +115,10 @@ std::string UsageText() {
          "  --printer pdf:DIR each report becomes one PDF in the folder DIR, and is also\n"
          "                    appended to LPT1.PRN in the program directory\n"
          "  --demo-if-empty   set up the demonstration company when there is no company yet\n"
+         "  --export-journal FILE\n"
+         "                    write the company's books as a plain-text accounting journal\n"
+         "                    (hledger, ledger) to FILE and end, without a screen\n"
+         "  --company XXX     the company of --export-journal; default: 001\n"
          "  --keytest         show the name of every key pressed (Q twice or Esc twice ends)\n"
          "  --help            show this help and end\n"
          "  --version         show the version and end\n"

@@ -23,6 +23,10 @@ struct Options {
   // appended), "|command" to pipe each print job into the command, or "pdf:DIR" for one PDF
   // per print job in the folder DIR (and every job appended to LPT1.PRN as well).
   std::string printer;
+  // --export-journal FILE: write the company's data set as a plain-text accounting journal to
+  // the host file FILE and end, without a screen. --company names the company (default 001).
+  std::string exportJournal;
+  std::string company = "001";
   // The system's part of the command line.
   std::string commandLine;
 };

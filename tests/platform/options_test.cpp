@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -17,15 +18,18 @@ Options Parse(const std::vector<std::string>& args) {
 }
 
 TEST(PlatformOptions, SplitsPlatformOptionsFromTheSystemsCommandLine) {
-  Options o = Parse({"b", "--home", "/srv/books", "--drive", "a=/mnt/floppy", "--drive=b=x",
-                     "--drive", "B=/data/b", "--printer", "|lp -d office", "-x", "--keytest",
-                     "--demo-if-empty", "last word"});
+  Options o =
+      Parse({"b", "--home", "/srv/books", "--drive", "a=/mnt/floppy", "--drive=b=x", "--drive",
+             "B=/data/b", "--printer", "|lp -d office", "-x", "--keytest", "--demo-if-empty",
+             "--export-journal", "books.j", "--company=B2", "last word"});
   EXPECT_EQ(o.home, "/srv/books");
   EXPECT_EQ(o.drives, (std::map<char, std::string>{{'A', "/mnt/floppy"}, {'B', "/data/b"}}));
   EXPECT_EQ(o.printer, "|lp -d office");
   EXPECT_TRUE(o.keyTest);
   EXPECT_TRUE(o.demoIfEmpty);
   EXPECT_FALSE(o.help);
+  EXPECT_EQ(o.exportJournal, "books.j");
+  EXPECT_EQ(o.company, "B2");
   EXPECT_EQ(o.commandLine, "b -x last word");
 }
 
@@ -35,6 +39,8 @@ TEST(PlatformOptions, Defaults) {
   EXPECT_TRUE(o.drives.empty());
   EXPECT_EQ(o.printer, "");
   EXPECT_EQ(o.commandLine, "");
+  EXPECT_EQ(o.exportJournal, "");
+  EXPECT_EQ(o.company, "001");
   EXPECT_FALSE(o.keyTest || o.demoIfEmpty || o.help || o.version);
 }
 
@@ -67,6 +73,11 @@ TEST(PlatformOptions, RefusesBadOptions) {
       {{"--drive", "1=/x"},
        "option --drive wants X=DIR (a drive letter, \"=\" and a folder), "
        "not \"1=/x\""},
+      {{"--export-journal"}, "option --export-journal needs a value"},
+      {{"--company", "../x"},
+       "option --company wants a company code of 1 to 3 letters or digits, not \"../x\""},
+      {{"--company=1234"},
+       "option --company wants a company code of 1 to 3 letters or digits, not \"1234\""},
   };
   for (const Case& c : cases) {
     Options o;
@@ -112,6 +123,14 @@ TEST(PlatformOptions, TheProgramAnswersHelpVersionAndMistakes) {
   ProgramRun noHome = RunKestrel("--home /nonexistent/kestrel-home");
   EXPECT_EQ(noHome.status, 2);
   EXPECT_NE(noHome.out.find("/nonexistent/kestrel-home"), std::string::npos) << noHome.out;
+
+  // The export needs no terminal; a program directory without the company is a one-line
+  // failure.
+  ProgramRun noCompany =
+      RunKestrel("--home /tmp --company Q7 --export-journal /tmp/kestrel-never.journal");
+  EXPECT_EQ(noCompany.status, 1);
+  EXPECT_EQ(std::count(noCompany.out.begin(), noCompany.out.end(), '\n'), 1) << noCompany.out;
+  EXPECT_NE(noCompany.out.find("company Q7 has no profile"), std::string::npos) << noCompany.out;
 
   ProgramRun noTerminal = RunKestrel("--keytest");
   EXPECT_EQ(noTerminal.status, 1);
