@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "data/codec.h"
+#include "data/company_files.h"
 #include "inventory/inventory_block.h"
+#include "inventory/inventory_list.h"
 #include "inventory/items_ordered.h"
+#include "inventory/reorder_list.h"
 #include "inventory_fixture.h"
+#include "menu/dispatch.h"
 #include "platform/fault_file_system.h"
 #include "ui/screen_services.h"
 
@@ -223,13 +227,41 @@ TEST_F(InventoryUpdateTest, F9AtTheVendorHandsOverAndComesBackToTheSamePrompt) {
 }
 
 TEST(InventoryMenu, WithoutInventoryControlTheFunctionsReturnAtOnce) {
-  for (auto run : {&UpdateInventory, &EnterItemsOrdered}) {
+  for (auto run : {&UpdateInventory, &PrintInventoryList, &EnterItemsOrdered, &PrintReorderList}) {
     StockCompany c;
     c.t.State().profile[17] = "N";
     c.t.Keys(R"("20" Enter)");
     EXPECT_EQ(c.t.Run(run), TestSession::Ended::kReturned);
     EXPECT_EQ(c.t.RowTrimmed(25), "");
     EXPECT_EQ(c.t.State().StepCode, 0);
+  }
+}
+
+// Through the dispatcher as the operator meets it: F9 at the receipt's vendor adds a vendor in
+// the payables dialogue, and the receipt comes back to its vendor prompt on the same item.
+TEST(InventoryMenu, F9AtTheReceiptVendorAddsAVendorAndComesBack) {
+  const std::string toTheVendor = R"("44" "20" Enter Esc "A" Enter "5" Enter)";
+  for (const std::string then : {"", R"("3" Enter)"}) {
+    StockCompany c;
+    c.PutItem(20, StockItem("HEX BOLTS 10MM"));
+    data::Session& s = c.t.Session();
+    s.CloseAll();
+    ASSERT_TRUE(data::OpenDataFile(s, data::kAccountFile).ok());
+    s.state.SystemStarted = true;
+    s.state.StepCode = 0;
+    c.t.Keys(toTheVendor + R"( F9 "A" Enter "CARTER" Enter Esc )" + then);
+    menu::MenuMemory memory;
+    c.t.Run([&](data::Session& session) { menu::Dispatch(session, memory, {}); });
+    EXPECT_EQ(c.t.State().counts.AccountHeaderCount, 3) << "CARTER added";
+    EXPECT_EQ(Cells(c.t, 7, 7, 14), "HEX BOLTS 10MM");
+    EXPECT_EQ(c.t.State().MenuItem, "4");
+    EXPECT_EQ(c.Item(20).ItemUnitsNewest, 15);
+    if (then.empty()) {
+      EXPECT_EQ(c.t.RowTrimmed(25).substr(0, 34), "4.4.14  Enter VENDOR NAME/NUMBER  ");
+    } else {
+      EXPECT_EQ(c.Item(20).ItemVendorNewest, 3);
+      EXPECT_EQ(c.t.Row(25).substr(0, 8), "4.4.2  [");
+    }
   }
 }
 
