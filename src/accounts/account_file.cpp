@@ -111,6 +111,10 @@ Status WriteHeaderLastEntry(data::Session& s, int64_t n, int64_t lastEntry) {
   return RewriteHeaderField(s, n, &HeaderRecord::HdrLastEntry, lastEntry);
 }
 
+Status WriteHeaderUnbilledTime(data::Session& s, int64_t n, double unbilled) {
+  return RewriteHeaderField(s, n, &HeaderRecord::HdrUnbilledTime, unbilled);
+}
+
 bool IsAccountRecord(const data::Session& s, int64_t n) {
   return n >= 1 && n <= s.state.counts.AccountHeaderCount;
 }

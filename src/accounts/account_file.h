@@ -50,6 +50,7 @@ platform::Status WriteLookupRecord(data::Session& s, int64_t n, const data::Look
 platform::Status WriteHeaderLookupRecord(data::Session& s, int64_t n, int64_t lookupRecord);
 platform::Status WriteHeaderBalance(data::Session& s, int64_t n, int64_t balanceCents);
 platform::Status WriteHeaderLastEntry(data::Session& s, int64_t n, int64_t lastEntry);
+platform::Status WriteHeaderUnbilledTime(data::Session& s, int64_t n, double unbilled);
 
 // True when header `n` is an account of the file: 1 to AccountHeaderCount.
 bool IsAccountRecord(const data::Session& s, int64_t n);

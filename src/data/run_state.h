@@ -91,6 +91,11 @@ struct RunState {
   std::string JournalStartDate;
   std::string JournalEndDate;
 
+  // Time reports (7.2-7.6): the starting and ending dates last given ("MM-DD-YY"; empty:
+  // today), the date prompts' defaults.
+  std::string TimeReportStartDate;
+  std::string TimeReportEndDate;
+
   // Today as the profile holds it (element 76).
   const std::string& Today() const { return profile[76]; }
   // Screen attribute of the current colours.

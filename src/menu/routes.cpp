@@ -33,6 +33,8 @@
 #include "reports/account_lists.h"
 #include "reports/journal_pass.h"
 #include "setup/setup_dialog.h"
+#include "timeclock/post_time_entries.h"
+#include "timeclock/time_report.h"
 #include "ui/print_manual.h"
 #include "ui/reorganize_names.h"
 
@@ -78,6 +80,12 @@ const std::vector<ChoiceRoute> kChoiceRoutes = {
     {"4.5", &inventory::PrintInventoryList},
     {"4.6", &inventory::EnterItemsOrdered},
     {"4.7", &inventory::PrintReorderList},
+    {"7.1", &timeclock::PostTimeEntries},
+    {"7.2", &timeclock::TimeSummaryByClient},
+    {"7.3", &timeclock::TimeSummaryByEmployee},
+    {"7.4", &timeclock::TimeDetailByClient},
+    {"7.5", &timeclock::TimeDetailByEmployee},
+    {"7.6", &timeclock::TimeDetailOfAll},
     {"8.1", &ui::ReorganizeNameFile},
     {"8.2", &maintenance::MoveAccountEntriesStep},
     {"8.3", &maintenance::MoveLedgerEntriesStep},
@@ -103,6 +111,8 @@ const std::vector<StepRoute> kStepRoutes = {
     {inventory::kResumeNewestVendorStep, &inventory::ResumeNewestVendor},
     {inventory::kResumeIntermediateVendorStep, &inventory::ResumeIntermediateVendor},
     {inventory::kResumeOldestVendorStep, &inventory::ResumeOldestVendor},
+    {timeclock::kResumeTimeEntriesStep, &timeclock::ResumePostingTimeEntries},
+    {timeclock::kResumeClientTimeReportStep, &timeclock::ResumeTimeDetailByClient},
     {kSetupFromStartStep, &setup::SetupDialog},
     {kSetupFirstQuestionStep, &setup::SetupDialog},
 };

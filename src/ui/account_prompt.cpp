@@ -124,6 +124,7 @@ int64_t HeaderOfEntry(data::Session& s, int64_t lookupRecord) {
 // menus 2, 3 and 6, any kind elsewhere.
 bool KindAccepted(const data::Session& s, const AccountRequest& request, const std::string& kind) {
   if (request.employee) return kind == "5";
+  if (!request.refusedKind.empty() && kind == request.refusedKind) return false;
   const std::string& group = s.state.MenuGroup;
   if (group != "2" && group != "3" && group != "6") return true;
   if (request.update && kind.empty()) return true;
@@ -219,10 +220,11 @@ AccountAnswer AskAccount(data::Session& s, const AccountRequest& request) {
       // The line of the list box, or the one name the typing left.
       record = *result.ListChoice;
     } else if (typed.empty() || typed == "0") {
-      if (typed == "0" && (group == "1" || request.employee)) return answer;
+      const bool none = request.employee || request.noneAllowed;
+      if (typed == "0" && (group == "1" || none)) return answer;
       if (defaultRecord > 0) {
         record = defaultRecord;
-      } else if (group == "4" || request.employee || request.acceptsText) {
+      } else if (group == "4" || none || request.acceptsText) {
         return answer;
       }
     } else if (data::IsLetter(typed[0])) {

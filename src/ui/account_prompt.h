@@ -23,6 +23,11 @@ struct AccountRequest {
   // An employee prompt: only employees (kind "5") are accepted, and "0" (or an empty answer
   // without a default) means no employee.
   bool employee = false;
+  // Like an employee prompt, "0" or an empty answer without a default means no account, but
+  // any kind is taken except `refusedKind` (the time clock's employee question refuses only
+  // receivables).
+  bool noneAllowed = false;
+  std::string refusedKind;
   // An update of an account: one whose look-up kind is still blank is accepted.
   bool update = false;
   // A typed text that names no account is an answer too (a payee, a reference); it comes
