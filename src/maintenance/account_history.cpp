@@ -245,7 +245,7 @@ Status MoveAccountEntriesToHistory(data::Session& s, const std::string& cutoff,
                     &DescriptionRecord::DescText);
   if (!st.ok()) return st;
 
-  // Now the writes: history records and work files first, all durable, then the switch.
+  // Now the writes: history records and work files first, all durable, then the update.
   st = WriteRecordsDurably(*historyEntryFile, historyFirst, movedBytes);
   if (!st.ok()) return st;
   st = WriteRecordsDurably(*historyDescriptionFile, historyDescriptionFirst, movedDescriptions);

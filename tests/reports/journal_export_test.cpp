@@ -15,6 +15,7 @@
 #include "data/company_files.h"
 #include "data/records.h"
 #include "ledger/ledger_account.h"
+#include "maintenance/account_history.h"
 #include "start/demo_company.h"
 #include "start/journal_export_run.h"
 #include "support/harness.h"
@@ -263,6 +264,33 @@ TEST(ReportsJournalExportTools, HledgerAndLedgerAgreeWithAHundredThousandEntries
       start::BuildDemoCompany(t.Session(), start::LargeDemoSize(2000, 100000), &report).ok());
   EXPECT_GT(report.entries, 90000);
   ExpectToolsAgree(t);
+}
+
+// Entries moved to the history files leave their amounts in the carried balances: the journal
+// of the books after a move gives every account, checkbook and chart account aside, the
+// balance it gave before.
+TEST(ReportsJournalExportTools, AHistoryMoveLeavesEveryAccountsBalance) {
+  TestSession t;
+  ASSERT_TRUE(start::BuildDemoCompany(t.Session(), start::DemoCompanySize()).ok());
+  auto accountBalances = [&](const std::string& name) {
+    t.Session().CloseAll();
+    std::string message;
+    EXPECT_EQ(start::RunJournalExport(t.Session().platform, "001", t.HostPath(name), &message), 0)
+        << message;
+    std::map<std::string, int64_t> kept;
+    for (const auto& [account, cents] : RunTool("hledger", t.HostPath(name)).balances)
+      if (account.rfind("assets:", 0) == 0 || account.rfind("liabilities:", 0) == 0 ||
+          account.rfind("expenses:payroll:", 0) == 0)
+        kept[account] = cents;
+    return kept;
+  };
+  const auto before = accountBalances("before.journal");
+  OpenBooks(t.Session());
+  maintenance::AccountHistoryResult moved;
+  ASSERT_TRUE(maintenance::MoveAccountEntriesToHistory(t.Session(), "03-31-26", &moved).ok());
+  EXPECT_GT(moved.moved, 100);
+  EXPECT_GT(before.size(), 40u);
+  EXPECT_EQ(accountBalances("after.journal"), before);
 }
 
 // The command's failures: no such company, no data files.
