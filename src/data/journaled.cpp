@@ -69,9 +69,12 @@ Status RecoverInterruptedUpdate(Session& session, Recovery* outcome) {
   }
   s = ClearJournal(*journal);
   if (!s.ok()) return s;
-  if (result == Recovery::kFinished)
-    ShowBottomLine(session.platform.screen, kUpdateFinishedMessage);
-  if (result == Recovery::kDropped) ShowBottomLine(session.platform.screen, kUpdateDroppedMessage);
+  if (result != Recovery::kNothing) {
+    const char* message =
+        result == Recovery::kFinished ? kUpdateFinishedMessage : kUpdateDroppedMessage;
+    ShowBottomLine(session.platform.screen, message);
+    session.state.PromptNote = message;
+  }
   if (outcome) *outcome = result;
   return Status::Ok();
 }

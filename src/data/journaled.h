@@ -23,7 +23,7 @@ namespace kestrel::data {
 inline constexpr char kUpdateFinishedMessage[] =
     "An interrupted update was finished: the files are whole again.";
 inline constexpr char kUpdateDroppedMessage[] =
-    "An update cut short before it began was left out: the files are as before.";
+    "An update cut short before it began was dropped: the files are as before.";
 
 // DataPrefix + "KSLJRNL" + CompanySuffix.
 std::string JournalFileName(const Session& session);

@@ -49,6 +49,9 @@ struct RunState {
   int UserBackground = 0;
   bool SystemStarted = false;
   bool InUseMessageShown = false;
+  // A message for the prompt line that came up while no screen was drawn (an interrupted update
+  // put right at start): the main menu shows it on row 25 when it next appears, once.
+  std::string PromptNote;
   // The printer readiness question has been answered in this run.
   bool PrinterReady = false;
   // Characters a printed line holds before the printer carries on at the next line: 80, or

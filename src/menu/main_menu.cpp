@@ -11,6 +11,11 @@
 
 namespace kestrel::menu {
 
+namespace {
+// Asked when Ctrl-C is pressed on the main menu.
+constexpr char kLeaveQuestion[] = "Leave KESTREL LEDGER?  [Y/N]";
+}  // namespace
+
 using platform::Key;
 using platform::KeyCode;
 
@@ -119,6 +124,10 @@ void DrawMainMenu(data::Session& s, MenuMemory& memory) {
   }
   memory.highlight = SettleOnEntry(memory.highlight, LimitsOf(s.state.profile));
   DrawHighlight(s, memory.highlight);
+  if (!s.state.PromptNote.empty()) {
+    ui::ShowPromptLine(s, s.state.PromptNote);
+    s.state.PromptNote.clear();
+  }
 }
 
 Choice ShowMainMenu(data::Session& s, MenuMemory& memory) {
@@ -164,6 +173,16 @@ Choice ShowMainMenu(data::Session& s, MenuMemory& memory) {
       Choice choice{std::string(1, data::Upper(key.ch)), ""};
       accept(choice);
       return choice;
+    } else if (key.Is(KeyCode::kBreak)) {
+      // Ctrl-C leaves from here only, and only when the operator says so: in a step it is
+      // no key at all, so nothing is ever cut off half-way.
+      typed.Clear();
+      ui::KeyAnswer answer = ui::AskKey(s, kLeaveQuestion, "YN", true);
+      if (answer.key == "Y") {
+        accept({"Q", ""});
+        return {"Q", ""};
+      }
+      DrawMainMenu(s, memory);
     } else if (key.Is(KeyCode::kF7)) {
       typed.Clear();
       return {std::string(kChangeCompanyGroup), ""};

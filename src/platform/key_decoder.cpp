@@ -246,6 +246,9 @@ void KeyDecoder::Ground(char32_t ch) {
     case 0x7F:
       Emit(Key::Of(KeyCode::kBackspace));
       return;
+    case 0x03:
+      Emit(Key::Of(KeyCode::kBreak));
+      return;
     default:
       break;
   }

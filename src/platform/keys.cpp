@@ -46,6 +46,8 @@ std::string KeyName(const Key& key) {
       return "Insert";
     case KeyCode::kDelete:
       return "Delete";
+    case KeyCode::kBreak:
+      return "Ctrl-C";
     default:
       break;
   }

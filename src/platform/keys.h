@@ -35,6 +35,8 @@ enum class KeyCode : uint8_t {
   kF8,
   kF9,
   kF10,
+  // Ctrl-C: a request to leave the program, taken on the main menu (after a question) only.
+  kBreak,
 };
 
 struct Key {

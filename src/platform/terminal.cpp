@@ -145,7 +145,9 @@ Status TerminalScreen::Start() {
   gCursesActive = 1;
   InstallSignalHandlers();
 
-  cbreak();
+  // Raw input: Ctrl-C arrives as a key instead of ending the program in the middle of a step,
+  // and Ctrl-S / Ctrl-Q are keys too, so flow control can never freeze the screen.
+  raw();
   noecho();
   nonl();
   intrflush(stdscr, FALSE);

@@ -292,6 +292,8 @@ TEST_F(DataJournaledUpdate, RecoverySaysOnThePromptLineWhatItDid) {
     EXPECT_EQ(outcome, c.outcome);
     EXPECT_EQ(OnDisk("ONE.001"), c.onDisk);
     EXPECT_EQ(t_.RowTrimmed(25), c.message);
+    EXPECT_EQ(s.state.PromptNote, c.message);  // for the main menu to show once it is drawn
+    s.state.PromptNote.clear();
     EXPECT_TRUE(t_.FileBytes("KSLJRNL.001").empty());
   }
 }

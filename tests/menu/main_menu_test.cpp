@@ -172,6 +172,29 @@ TEST_F(MenuScreenTest, LettersEscAndF7) {
   }
 }
 
+TEST_F(MenuScreenTest, APromptNoteIsShownOnceInsteadOfTheHelpLine) {
+  t.State().PromptNote = "An interrupted update was finished: the files are whole again.";
+  EXPECT_FALSE(Choose(""));
+  EXPECT_EQ(t.RowTrimmed(25), "An interrupted update was finished: the files are whole again.");
+  EXPECT_TRUE(t.State().PromptNote.empty());
+  EXPECT_FALSE(Choose(""));
+  EXPECT_EQ(t.Row(25).find("  MAIN MENU - Press"), 0u);
+}
+
+TEST_F(MenuScreenTest, CtrlCLeavesOnlyWhenTheOperatorSaysSo) {
+  EXPECT_FALSE(Choose("CtrlC"));
+  EXPECT_EQ(t.RowTrimmed(25), "Leave KESTREL LEDGER?  [Y/N]");
+  for (const char* keep : {"CtrlC \"N\"", "CtrlC Esc"}) {
+    memory = MenuMemory{};
+    EXPECT_FALSE(Choose(keep)) << keep;
+    EXPECT_EQ(t.Row(25).find("  MAIN MENU - Press"), 0u) << keep;
+  }
+  memory = MenuMemory{};
+  std::optional<Choice> got = Choose("CtrlC \"y\"");
+  ASSERT_TRUE(got);
+  EXPECT_EQ(*got, (Choice{"Q", ""}));
+}
+
 TEST_F(MenuScreenTest, LeftFromFirstLineOfBox7GoesTo19) {
   memory.highlight = {7, 0};
   EXPECT_FALSE(Choose("Left"));

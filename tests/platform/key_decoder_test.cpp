@@ -54,6 +54,7 @@ TEST(PlatformKeyDecoder, DecodesRawSequences) {
       {"back tab", U"\x1b[Z", "Shift-Tab"},
       {"keypad Enter", U"\x1bOM", "Enter"},
       {"control keys", U"\r\n\t\x7f\x08", "Enter Enter Tab Backspace Backspace"},
+      {"Ctrl-C is a key; Ctrl-S and Ctrl-Q are nothing", U"\x03\x13\x11" U"a", "Ctrl-C 'a'"},
       {"unknown sequences vanish whole", U"a\x1b[24~\x1b[200~b\x1b[I", "'a' 'b'"},
       {"lone Esc after the delay", U"\x1b", "Esc"},
       {"Esc Esc", U"\x1b\x1b", "Esc Esc"},

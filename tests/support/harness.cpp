@@ -15,6 +15,7 @@ std::vector<Key> ParseKeys(std::string_view script) {
   static const std::pair<std::string_view, KeyCode> kNames[] = {
       {"Enter", KeyCode::kEnter},
       {"Esc", KeyCode::kEsc},
+      {"CtrlC", KeyCode::kBreak},
       {"Backspace", KeyCode::kBackspace},
       {"Tab", KeyCode::kTab},
       {"ShiftTab", KeyCode::kShiftTab},
