@@ -17,12 +17,14 @@
 #include "inventory/item_file.h"
 #include "inventory/item_file_create.h"
 #include "ledger/chart.h"
+#include "ledger/check_layout.h"
 #include "ledger/ledger_account.h"
 #include "setup/setup_operations.h"
 #include "start/demo_activity.h"
-#include "start/demo_stock.h"
 #include "start/demo_catalogue.h"
 #include "start/demo_random.h"
+#include "start/demo_stock.h"
+#include "start/demo_time.h"
 #include "ui/name_index.h"
 #include "ui/reorganize_names.h"
 
@@ -143,6 +145,26 @@ Status CreateBankAccount(data::Session& s, const char* code, const char* descrip
   if (st.ok()) st = ledger::RegisterLedgerAccount(s, account, description);
   ledger::CloseLedgerAccount(account);
   return st;
+}
+
+// The checking account's checks: a 3.5-inch voucher check of 21 lines, the number top right,
+// the date and the amount in figures beside the payee, the amount in the EXACTLY form, the
+// payee's address for a window envelope and the memo at the foot.
+Status WriteDemoCheckLayout(data::Session& s) {
+  std::unique_ptr<platform::RecordFile> file;
+  Status st = ledger::OpenCheckLayout(s, kDemoCheckingCode, &file);
+  if (!st.ok()) return st;
+  const ledger::CheckLayoutRecord fields[] = {
+      {2, 66, "#"}, {4, 58, "D"},  {7, 8, "P"},  {7, 62, "$"},
+      {9, 8, "*"},  {11, 10, "A"}, {16, 8, "M"},
+  };
+  int n = 1;
+  for (const ledger::CheckLayoutRecord& field : fields)
+    if (!(st = ledger::WriteCheckField(*file, n++, field)).ok()) return st;
+  for (; n <= ledger::kCheckFields; ++n)
+    if (!(st = ledger::WriteCheckField(*file, n, {})).ok()) return st;
+  if (!(st = ledger::WriteLinesPerForm(*file, 21)).ok()) return st;
+  return file->Sync();
 }
 
 // ---- the accounts -----------------------------------------------------------------------------
@@ -489,11 +511,15 @@ Status Build(data::Session& s, const DemoSize& size, DemoReport* report) {
   if (!(st = WriteDemoItems(s, &books)).ok()) return Check(st, "writing the pricelist");
   st = CreateBankAccount(s, kDemoCheckingCode, "First Coastal Bank checking", true);
   if (st.ok()) st = CreateBankAccount(s, kDemoSavingsCode, "First Coastal Bank savings", false);
+  if (st.ok()) st = WriteDemoCheckLayout(s);
   if (!st.ok()) return Check(st, "creating the bank accounts");
   if (!(st = CreateDemoAccounts(s, size, random, &books)).ok())
     return Check(st, "creating the accounts");
   if (!(st = PostDemoActivity(s, size, books, random, report)).ok())
     return Check(st, "posting the year of business");
+  int64_t timeEntries = 0;
+  if (!(st = PostDemoTimeEntries(s, size, books, random, &timeEntries)).ok())
+    return Check(st, "posting the time entries");
   if (!(st = WriteDemoStock(s, size, books)).ok()) return Check(st, "writing the stock");
   // The bookkeeper's 8.1 at the end of the year: the name file gets its free slots back, so
   // new names are inserted without shifting the index.

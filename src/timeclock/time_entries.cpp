@@ -5,6 +5,7 @@
 #include "accounts/account_file.h"
 #include "data/codec.h"
 #include "data/company_files.h"
+#include "data/journaled.h"
 #include "data/text.h"
 #include "inventory/item_file.h"
 
@@ -168,12 +169,14 @@ Status PostTimeToHeaders(data::Session& s, const TimePosting& posting) {
     if (!status.ok()) return status;
     return accounts::WriteHeaderUnbilledTime(s, n, header.HdrUnbilledTime + value);
   };
-  if (posting.client > 0) {
-    Status status = add(posting.client, posting.amount);
-    if (!status.ok()) return status;
-  }
-  if (posting.employee > 0) return add(posting.employee, posting.hours);
-  return Status::Ok();
+  return data::Journaled(s, [&] {
+    if (posting.client > 0) {
+      Status status = add(posting.client, posting.amount);
+      if (!status.ok()) return status;
+    }
+    if (posting.employee > 0) return add(posting.employee, posting.hours);
+    return Status::Ok();
+  });
 }
 
 }  // namespace kestrel::timeclock

@@ -75,9 +75,9 @@ struct TimePosting {
 };
 // The value of an entry at its level: hours x the level's hourly rate.
 double EntryValue(data::Session& s, const TimeRecord& record);
-// Adds the amount to the client's HdrUnbilledTime and the hours to the employee's; each header
-// is read and only that field rewritten. Every write of the posting happens here, so that one
-// transaction can hold them together.
+// Adds the amount to the client's HdrUnbilledTime and the hours to the employee's as one
+// journaled update (data/journaled.h): after a crash the company opens with both headers
+// posted or neither. Each header is read and only that field rewritten.
 platform::Status PostTimeToHeaders(data::Session& s, const TimePosting& posting);
 
 }  // namespace kestrel::timeclock

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "e2e/demo_integrity.h"
+#include "ledger/check_layout.h"
 #include "start/run_program.h"
 #include "support/harness.h"
 
@@ -183,6 +184,25 @@ TEST_F(DemoCompanyTest, TheFirstStartLandsOnTheMainMenu) {
   EXPECT_NE(t.Row(1).find("Co/div 001-Harbor Point Office Supply"), std::string::npos) << t.Row(1);
   EXPECT_TRUE(t.State().SystemStarted);
   EXPECT_EQ(t.Beeps(), 0);
+}
+
+TEST_F(DemoCompanyTest, TheCheckingAccountHasACheckLayout) {
+  Build();
+  std::unique_ptr<platform::RecordFile> file;
+  ASSERT_TRUE(ledger::OpenCheckLayout(t.Session(), kDemoCheckingCode, &file).ok());
+  ledger::CheckLayout layout;
+  bool exists = false;
+  ASSERT_TRUE(ledger::ReadCheckLayout(*file, &layout, &exists).ok());
+  ASSERT_TRUE(exists);
+  ledger::CheckData check;
+  check.checkNumber = "1001";
+  check.payee = "Harbor Paper Supply";
+  check.amount = 1234.50;
+  const std::vector<std::string> lines = ledger::CheckFormLines(layout, check);
+  EXPECT_EQ(lines.size(), 21u);
+  ASSERT_GE(lines.size(), 9u);
+  EXPECT_EQ(lines[1], std::string(65, ' ') + "1001");
+  EXPECT_EQ(lines[8], "       EXACTLY ******$1,234.50******");
 }
 
 TEST(DemoLargeDataSetTest, ScalesToManyAccountsAndEntries) {

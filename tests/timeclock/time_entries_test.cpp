@@ -9,7 +9,7 @@
 #include "accounts/account_fixture.h"
 #include "data/codec.h"
 #include "data/company_files.h"
-#include "platform/fault_file_system.h"
+#include "support/crash_session.h"
 #include "support/harness.h"
 
 namespace kestrel::timeclock {
@@ -133,9 +133,10 @@ TEST_F(TimeCompany, HourlyRatesAreItemSevensPrices) {
   EXPECT_EQ(EntryValue(c_.S(), r), 60);
 }
 
-// The posting touches two headers; whatever call fails or loses its write, each header holds
-// either its old unbilled time or the new one and nothing else of it changes.
-TEST_F(TimeCompany, PostingCutOffAtAnyCallLeavesEachHeaderWholeOrUntouched) {
+// The posting touches two headers in one update: whatever call fails or loses its write, the
+// next opening of the company shows both headers posted or neither, and nothing else of them
+// changed. A posting that returned Ok is on the disk without any further sync.
+TEST_F(TimeCompany, PostingCutOffAtAnyCallPostsBothHeadersOrNeither) {
   data::HeaderRecord client = c_.Header(client_);
   client.HdrUnbilledTime = 25;
   client.HdrBalance = 1234;
@@ -148,39 +149,30 @@ TEST_F(TimeCompany, PostingCutOffAtAnyCallLeavesEachHeaderWholeOrUntouched) {
     SCOPED_TRACE("power lost at call " + std::to_string(n));
     c_.WriteHeader(client_, clientBefore);
     c_.WriteHeader(employee_, employeeBefore);
-    platform::CrashFileSystem crashy(t_.Platform().files);
-    platform::FaultFileSystem dying(crashy);
-    platform::Platform p = t_.Session().platform;
-    platform::Platform onDying{p.screen, p.keyboard, p.printer, p.clock, dying, p.shell};
-    data::Session op(onDying);
-    op.state = t_.State();
     c_.S().CloseAll();
-    ASSERT_TRUE(data::OpenCompanyFiles(op).ok());
-    dying.FailAt(n, platform::FaultFileSystem::Mode::kFromThenOn);
-    const platform::Status st = PostTimeToHeaders(op, posting);
-    const bool injected = dying.FaultsInjected() > 0;
+    testing::CrashSession dying(t_);
+    ASSERT_TRUE(data::OpenCompanyFiles(dying.session).ok());
+    dying.FailFrom(n);
+    const platform::Status st = PostTimeToHeaders(dying.session, posting);
+    const bool injected = dying.Injected();
     EXPECT_EQ(st.ok(), !injected);
-    if (!injected) {
-      ASSERT_TRUE(crashy.SyncAll().ok());
-    }
-    crashy.Crash();
-    op.CloseAll();
+    dying.Crash();
     c_.Open();
 
     data::HeaderRecord clientAfter = c_.Header(client_);
     data::HeaderRecord employeeAfter = c_.Header(employee_);
+    const bool posted = clientAfter.HdrUnbilledTime == 85;
     if (!injected) {
-      EXPECT_EQ(clientAfter.HdrUnbilledTime, 85);
-      EXPECT_EQ(employeeAfter.HdrUnbilledTime, 1.5);
+      EXPECT_TRUE(posted);
     }
-    EXPECT_TRUE(clientAfter.HdrUnbilledTime == 25 || clientAfter.HdrUnbilledTime == 85);
-    EXPECT_TRUE(employeeAfter.HdrUnbilledTime == 0 || employeeAfter.HdrUnbilledTime == 1.5);
+    EXPECT_EQ(clientAfter.HdrUnbilledTime, posted ? 85 : 25);
+    EXPECT_EQ(employeeAfter.HdrUnbilledTime, posted ? 1.5 : 0);
     clientAfter.HdrUnbilledTime = clientBefore.HdrUnbilledTime;
     employeeAfter.HdrUnbilledTime = employeeBefore.HdrUnbilledTime;
     EXPECT_EQ(clientAfter, clientBefore);
     EXPECT_EQ(employeeAfter, employeeBefore);
     if (!injected) break;
-    ASSERT_LT(n, 20);
+    ASSERT_LT(n, 40);
   }
 }
 
