@@ -1,6 +1,7 @@
 // The passes that walk every account's chain of entries, against the floor of reading the same
 // file in large blocks, at growing sizes: the aging report (printed to the captured printer),
-// the chain repair, and the plain block read of ACCOUNT summing its amounts.
+// the chain repair, and the plain block read of ACCOUNT summing its amounts (every field of each
+// entry decoded, then the amount alone).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -75,6 +76,27 @@ void BM_BlockReadFloor(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BlockReadFloor)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+
+// The raw floor: the same blocks with only the amount field of each entry decoded.
+void BM_BlockReadAmountsOnly(benchmark::State& state) {
+  platform::HeadlessPlatform platform(bench::DemoDataSetHome(state.range(0), state.range(1)));
+  data::Session session(platform.Get());
+  bench::OpenDemoDataSet(session);
+  platform::RecordFile& file = *session.File(data::kAccountChannel);
+  const data::FieldSelection<data::EntryRecord> amount(&data::EntryRecord::EntAmount);
+  for (auto _ : state) {
+    double sum = 0;
+    data::EntryRecord entry;
+    data::RecordScan scan(file, 2);
+    while (scan.Next()) {
+      amount.Decode(scan.Bytes(), &entry);
+      sum += entry.EntAmount;
+    }
+    if (!scan.status().ok()) state.SkipWithError(scan.status().ToString().c_str());
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_BlockReadAmountsOnly)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kestrel

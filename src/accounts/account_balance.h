@@ -45,6 +45,13 @@ struct BalanceWalk {
 platform::Status VisitChain(data::Session& s, int64_t first,
                             const std::function<bool(int64_t, const data::EntryRecord&)>& visit);
 
+// The same walk reading only the fields of `fields` (which must include EntNextEntry, the link
+// the walk follows); the entry's other members keep their defaults. For the long passes that
+// need an entry's amount and dates but none of its text.
+platform::Status VisitChain(data::Session& s, int64_t first,
+                            const data::FieldSelection<data::EntryRecord>& fields,
+                            const std::function<bool(int64_t, const data::EntryRecord&)>& visit);
+
 // The walk over the account's entries, without writing anything.
 platform::Status ComputeBalanceWalk(data::Session& s, const data::HeaderRecord& header,
                                     BalanceWalk* walk);

@@ -186,8 +186,12 @@ Status AgeAccount(data::Session& s, AccountKind kind, const data::HeaderRecord& 
   auto& b = aged->buckets;
   b[kOverThreeMonths] = header.HdrCarriedBalance;
   const bool receivables = kind == AccountKind::kReceivable;
-  Status st =
-      accounts::VisitChain(s, header.HdrFirstEntry, [&](int64_t, const data::EntryRecord& entry) {
+  // The buckets need an entry's amount and dates only.
+  static const data::FieldSelection<data::EntryRecord> kFields(
+      &data::EntryRecord::EntAmount, &data::EntryRecord::EntBilledDate, &data::EntryRecord::EntDate,
+      &data::EntryRecord::EntNextEntry);
+  Status st = accounts::VisitChain(
+      s, header.HdrFirstEntry, kFields, [&](int64_t, const data::EntryRecord& entry) {
         const int64_t cents = data::CentsOf(entry.EntAmount);
         if (cents < 0) {
           b[kOverThreeMonths] += cents;

@@ -145,18 +145,120 @@ platform::Status EncodeField(M T::*member, const T& record, std::span<uint8_t> o
   return platform::Status::Invalid("no such field in the layout");
 }
 
+namespace detail {
+
+// Reads one field into its member; a field past the end of `in` gives the member's default.
+template <class T>
+void DecodeOne(const Field<T>& field, std::span<const uint8_t> in, T* record) {
+  if (field.offset + field.width > static_cast<int>(in.size())) {
+    static const T kDefaults{};
+    std::visit([&](auto member) { (*record).*member = kDefaults.*member; }, field.member);
+    return;
+  }
+  DecodeValue(field.code, field.marker, in.subspan(field.offset, field.width),
+              RefOf<ValueOut>(field, *record));
+}
+
+template <class T, class M>
+const Field<T>* FieldOf(M T::*member) {
+  for (const Field<T>& field : T::Fields()) {
+    const auto* p = std::get_if<M T::*>(&field.member);
+    if (p && *p == member) return &field;
+  }
+  return nullptr;
+}
+
+}  // namespace detail
+
+// Reads only the fields of `members` from the record bytes `in`, leaving every other member of
+// `record` as it is. A member that is no field of the layout is an error and reads nothing.
+template <class T, class... M>
+platform::Status DecodeFields(std::span<const uint8_t> in, T* record, M T::*... members) {
+  const Field<T>* fields[] = {detail::FieldOf(members)...};
+  for (const Field<T>* field : fields)
+    if (field == nullptr) return platform::Status::Invalid("no such field in the layout");
+  for (const Field<T>* field : fields) detail::DecodeOne(*field, in, record);
+  return platform::Status::Ok();
+}
+
+// The same choice of fields looked up in the layout's table once, for passes that decode many
+// records and need a few fields of each (a chain walk summing amounts). The number and text
+// fields most layouts use are read without going through the general decoder.
+template <class T>
+class FieldSelection {
+ public:
+  template <class... M>
+  explicit FieldSelection(M T::*... members) {
+    (Add(members), ...);
+  }
+
+  // False when some member given is no field of the layout (it is then never read).
+  bool ok() const { return ok_; }
+  template <class M>
+  bool Includes(M T::*member) const {
+    const Field<T>* field = detail::FieldOf(member);
+    for (const Chosen& c : chosen_)
+      if (c.field == field) return field != nullptr;
+    return false;
+  }
+
+  void Decode(std::span<const uint8_t> in, T* record) const {
+    for (const Chosen& c : chosen_) {
+      const Field<T>& f = *c.field;
+      if (f.offset + f.width > static_cast<int>(in.size())) {
+        detail::DecodeOne(f, in, record);  // past a shorter layout's end: the default
+        continue;
+      }
+      const std::span<const uint8_t> bytes = in.subspan(f.offset, f.width);
+      switch (c.path) {
+        case Path::kS4Whole:
+          (*record).*std::get<int64_t T::*>(f.member) = WholeNumberOf(DecodeS4(bytes));
+          break;
+        case Path::kS4Real:
+          (*record).*std::get<double T::*>(f.member) = DecodeS4(bytes);
+          break;
+        case Path::kNumTextReal:
+          (*record).*std::get<double T::*>(f.member) = DecodeNumText(bytes);
+          break;
+        case Path::kGeneral:
+          detail::DecodeOne(f, in, record);
+          break;
+      }
+    }
+  }
+
+ private:
+  enum class Path { kS4Whole, kS4Real, kNumTextReal, kGeneral };
+  struct Chosen {
+    const Field<T>* field;
+    Path path;
+  };
+
+  template <class M>
+  void Add(M T::*member) {
+    const Field<T>* field = detail::FieldOf(member);
+    if (field == nullptr) {
+      ok_ = false;
+      return;
+    }
+    Path path = Path::kGeneral;
+    if constexpr (std::is_same_v<M, int64_t>) {
+      if (field->code == FieldCode::kS4) path = Path::kS4Whole;
+    } else if constexpr (std::is_same_v<M, double>) {
+      if (field->code == FieldCode::kS4) path = Path::kS4Real;
+      if (field->code == FieldCode::kNumText) path = Path::kNumTextReal;
+    }
+    chosen_.push_back({field, path});
+  }
+
+  std::vector<Chosen> chosen_;
+  bool ok_ = true;
+};
+
 // Reads every field that lies inside `in`; fields past its end get their defaults.
 template <class T>
 void DecodeRecord(std::span<const uint8_t> in, T* record) {
-  static const T kDefaults{};
-  for (const Field<T>& field : T::Fields()) {
-    if (field.offset + field.width > static_cast<int>(in.size())) {
-      std::visit([&](auto member) { (*record).*member = kDefaults.*member; }, field.member);
-      continue;
-    }
-    detail::DecodeValue(field.code, field.marker, in.subspan(field.offset, field.width),
-                        detail::RefOf<detail::ValueOut>(field, *record));
-  }
+  for (const Field<T>& field : T::Fields()) detail::DecodeOne(field, in, record);
 }
 
 // Reads record n (1-based). Past the end of the file the record reads as blanks and the

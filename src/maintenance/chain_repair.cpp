@@ -78,21 +78,29 @@ Status RepairChains(data::Session& s, ChainRepairResult* result, RepairProgress 
   // Each counted entry's owner: the account it names, when the ID codes agree.
   std::vector<EntryInfo> entries(static_cast<size_t>(std::max<int64_t>(inUse, 1) + 1));
   if (inUse >= 2) {
-    Status st =
-        data::ScanRecords<EntryRecord>(*account, 2, inUse, [&](int64_t n, const EntryRecord& e) {
-          if (progress && n % 100 == 0) progress(context, 1, n);
-          EntryInfo& info = entries[static_cast<size_t>(n)];
-          info.next = e.EntNextEntry;
-          const int64_t h = e.EntHeaderRecord;
-          if (h < 1 || h > headerCount) return true;
-          AccountInfo& a = accounts[static_cast<size_t>(h)];
-          if (a.hasLookup && data::Trim(e.EntAccountId) != a.id) return true;
-          info.owner = h;
-          a.entries.push_back(n);
-          a.cents += data::CentsOf(e.EntAmount);
-          return true;
-        });
+    Status st = data::detail::CheckLength(account->RecordLength(), EntryRecord::kRecordLength);
     if (!st.ok()) return st;
+    // Only what the owner and the balance need of each entry is read.
+    const data::FieldSelection<EntryRecord> fields(
+        &EntryRecord::EntAccountId, &EntryRecord::EntHeaderRecord, &EntryRecord::EntAmount,
+        &EntryRecord::EntNextEntry);
+    EntryRecord e;
+    data::RecordScan scan(*account, 2, inUse);
+    while (scan.Next()) {
+      const int64_t n = scan.Number();
+      fields.Decode(scan.Bytes(), &e);
+      if (progress && n % 100 == 0) progress(context, 1, n);
+      EntryInfo& info = entries[static_cast<size_t>(n)];
+      info.next = e.EntNextEntry;
+      const int64_t h = e.EntHeaderRecord;
+      if (h < 1 || h > headerCount) continue;
+      AccountInfo& a = accounts[static_cast<size_t>(h)];
+      if (a.hasLookup && data::Trim(e.EntAccountId) != a.id) continue;
+      info.owner = h;
+      a.entries.push_back(n);
+      a.cents += data::CentsOf(e.EntAmount);
+    }
+    if (!scan.status().ok()) return scan.status();
   }
 
   // 1. The links: each entry to the next of its own account, the last (and every entry of no

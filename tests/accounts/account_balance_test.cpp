@@ -90,6 +90,39 @@ TEST_F(AccountBalance, ALoopInTheLinksEndsTheWalk) {
   EXPECT_LE(walk.entries, 3);  // bounded by the records of the file, not endless
 }
 
+TEST_F(AccountBalance, AWalkOfChosenFieldsSeesTheChainAsTheFullWalkDoes) {
+  const int64_t record = AccountWith(0, {{12.5, 60195, 60195}, {-3.25}, {0.01, 0, 70195}});
+  const data::HeaderRecord h = c.Header(record);
+  std::vector<data::EntryRecord> full;
+  ASSERT_TRUE(VisitChain(c.S(), h.HdrFirstEntry, [&](int64_t, const data::EntryRecord& e) {
+                full.push_back(e);
+                return true;
+              }).ok());
+  ASSERT_EQ(full.size(), 3u);
+  const data::FieldSelection<data::EntryRecord> chosen(
+      &data::EntryRecord::EntAmount, &data::EntryRecord::EntDate, &data::EntryRecord::EntNextEntry);
+  std::vector<int64_t> seen;
+  ASSERT_TRUE(
+      VisitChain(c.S(), h.HdrFirstEntry, chosen, [&](int64_t n, const data::EntryRecord& e) {
+        const data::EntryRecord& f = full[seen.size()];
+        EXPECT_EQ(e.EntAmount, f.EntAmount);
+        EXPECT_EQ(e.EntDate, f.EntDate);
+        EXPECT_EQ(e.EntNextEntry, f.EntNextEntry);
+        EXPECT_EQ(e.EntAccountId, "");  // not chosen, not read
+        seen.push_back(n);
+        return true;
+      }).ok());
+  EXPECT_EQ(seen, ids);
+  // A walk that would not read the links cannot follow them: refused, nothing visited.
+  const data::FieldSelection<data::EntryRecord> noLinks(&data::EntryRecord::EntAmount);
+  int visits = 0;
+  EXPECT_FALSE(VisitChain(c.S(), h.HdrFirstEntry, noLinks, [&](int64_t, const data::EntryRecord&) {
+                 ++visits;
+                 return true;
+               }).ok());
+  EXPECT_EQ(visits, 0);
+}
+
 TEST_F(AccountBalance, DrawingTheHeaderScreenRepairsTheStoredBalance) {
   const int64_t record = AccountWith(500, {{100}, {-25}});
   ASSERT_EQ(c.Header(record).HdrBalance, 123456);

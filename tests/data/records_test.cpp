@@ -367,6 +367,75 @@ TEST(DataRecords, JunkAndBlankRecordsReadWithoutHarm) {
   EXPECT_EQ(blank.EntHeaderRecord, 0);
 }
 
+// Reading chosen fields gives exactly what the whole record's decoding gives for those fields
+// and leaves every other member alone, on real, control, cut-short and junk records alike.
+TEST(DataRecords, ChosenFieldsReadAsTheWholeRecordDoes) {
+  EntryRecord untouched;
+  untouched.EntAccountId = "ZZZ";
+  untouched.EntAmount = -7.5;
+  untouched.EntBilledDate = 11111;
+  untouched.EntDate = 22222;
+  untouched.EntHours = MarkedNumber::Number(9);
+  untouched.EntNextEntry = 99;
+  untouched.EntEmployeeRecord = 33;
+  untouched.EntInvoiceRecord = MarkedNumber::Number(44);
+
+  EntryRecord fraction = SampleEntry();
+  fraction.EntAmount = -0.05;
+  fraction.EntHours = MarkedNumber::Number(0.1);
+  EntryRecord control;
+  control.EntAmount = 25;
+  control.EntHours = MarkedNumber::Marker(kHoursMarker);
+  control.EntInvoiceRecord = MarkedNumber::Marker(kInvoiceMarker);
+  std::vector<Bytes> records = {Encode(SampleEntry()), Encode(fraction), Encode(control),
+                                Encode(SampleEntry(), EntryRecord::kOldestLength), Bytes(58, ' ')};
+  std::mt19937 random(7);
+  for (int round = 0; round < 100; ++round) {
+    Bytes junk(58);
+    for (uint8_t& b : junk) b = static_cast<uint8_t>(random());
+    records.push_back(junk);
+  }
+
+  const FieldSelection<EntryRecord> amounts(&EntryRecord::EntAmount, &EntryRecord::EntBilledDate,
+                                            &EntryRecord::EntDate, &EntryRecord::EntNextEntry,
+                                            &EntryRecord::EntEmployeeRecord);
+  const FieldSelection<EntryRecord> marked(&EntryRecord::EntAccountId, &EntryRecord::EntHours,
+                                           &EntryRecord::EntInvoiceRecord);
+  ASSERT_TRUE(amounts.ok() && marked.ok());
+  EXPECT_TRUE(amounts.Includes(&EntryRecord::EntNextEntry));
+  EXPECT_FALSE(marked.Includes(&EntryRecord::EntNextEntry));
+
+  for (size_t i = 0; i < records.size(); ++i) {
+    SCOPED_TRACE("record " + std::to_string(i));
+    const Bytes& bytes = records[i];
+    const EntryRecord whole = Decode<EntryRecord>(bytes);
+
+    EntryRecord want = untouched;
+    want.EntAmount = whole.EntAmount;
+    want.EntBilledDate = whole.EntBilledDate;
+    want.EntDate = whole.EntDate;
+    want.EntNextEntry = whole.EntNextEntry;
+    want.EntEmployeeRecord = whole.EntEmployeeRecord;
+    EntryRecord got = untouched;
+    amounts.Decode(bytes, &got);
+    EXPECT_EQ(got, want);
+    got = untouched;
+    ASSERT_TRUE(DecodeFields(bytes, &got, &EntryRecord::EntAmount, &EntryRecord::EntBilledDate,
+                             &EntryRecord::EntDate, &EntryRecord::EntNextEntry,
+                             &EntryRecord::EntEmployeeRecord)
+                    .ok());
+    EXPECT_EQ(got, want);
+
+    want = untouched;
+    want.EntAccountId = whole.EntAccountId;
+    want.EntHours = whole.EntHours;
+    want.EntInvoiceRecord = whole.EntInvoiceRecord;
+    got = untouched;
+    marked.Decode(bytes, &got);
+    EXPECT_EQ(got, want);
+  }
+}
+
 class DataRecordFileTest : public ::testing::Test {
  protected:
   std::unique_ptr<platform::RecordFile> Open(const std::string& name, int length) {
