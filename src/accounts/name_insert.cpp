@@ -60,9 +60,11 @@ Status InsertSteps(data::Session& s, Account& account, const IndexName& name, Ac
   ui::ShowPromptLine(s, kNameDelayNote);
   s.platform.screen.Present();
 
-  // The records from R + 1 up to the first free slot, which the entry pushes down by one.
+  // The records from R + 1 up to the first free slot, which the entry pushes down by one: their
+  // bytes side by side, and the header each one names.
   const int64_t count = s.state.counts.LookupCount;
-  std::vector<std::vector<uint8_t>> pushed;
+  std::vector<uint8_t> pushed;
+  std::vector<int64_t> pushedHeaders;
   int64_t freeSlot = count + 1;
   if (place + 1 <= count) {
     data::RecordScan scan(*lookup, place + 1, count);
@@ -73,29 +75,31 @@ Status InsertSteps(data::Session& s, Account& account, const IndexName& name, Ac
         freeSlot = scan.Number();
         break;
       }
-      pushed.emplace_back(scan.Bytes().begin(), scan.Bytes().end());
+      pushed.insert(pushed.end(), scan.Bytes().begin(), scan.Bytes().end());
+      pushedHeaders.push_back(record.LkpHeaderRecord);
     }
     if (!scan.status().ok()) return scan.status();
   }
+  const int64_t moved = static_cast<int64_t>(pushedHeaders.size());
 
-  // From the far end, so that no record is overwritten before it has moved.
-  for (int64_t to = freeSlot; to > place + 1; --to) {
-    const std::vector<uint8_t>& bytes = pushed[static_cast<size_t>(to - place - 2)];
-    status = lookup->Write(to, bytes);
+  if (moved > 0) {
+    // One block, one record further on; written from its far end, so that no record is
+    // overwritten before it has moved.
+    status = lookup->WriteBlock(place + 2, moved, std::span<const uint8_t>(pushed));
     if (!status.ok()) return status;
-    LookupRecord moved;
-    data::DecodeRecord<LookupRecord>(bytes, &moved);
-    // A header number outside the file (a damaged entry) is left alone rather than written
-    // far past the end of ACCTHDR.
-    if (moved.LkpHeaderRecord > 0 && (IsAccountRecord(s, moved.LkpHeaderRecord) ||
-                                      moved.LkpHeaderRecord == account.headerRecord)) {
-      status = WriteHeaderLookupRecord(s, moved.LkpHeaderRecord, to);
-      if (!status.ok()) return status;
-    }
-    status = CoverRecord(s, to);
+    status = CoverRecord(s, freeSlot);
     if (!status.ok()) return status;
   }
-  if (movedRecords) *movedRecords = static_cast<int64_t>(pushed.size());
+  for (int64_t i = moved - 1; i >= 0; --i) {
+    const int64_t header = pushedHeaders[static_cast<size_t>(i)];
+    // A header number outside the file (a damaged entry) is left alone rather than written
+    // far past the end of ACCTHDR.
+    if (header > 0 && (IsAccountRecord(s, header) || header == account.headerRecord)) {
+      status = WriteHeaderLookupRecord(s, header, place + 2 + i);
+      if (!status.ok()) return status;
+    }
+  }
+  if (movedRecords) *movedRecords = moved;
 
   LookupRecord entry;
   entry.LkpKind = LookupKindOf(kind);

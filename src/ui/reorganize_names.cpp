@@ -50,15 +50,20 @@ Status ReadIndex(RecordFile& file, std::vector<OldRecord>* records) {
 // HdrLookupRecord of every header (index = header record number; [0] unused).
 Status ReadNamePointers(RecordFile& headers, std::vector<int64_t>* pointers) {
   pointers->assign(1, 0);
-  return data::ScanRecords<HeaderRecord>(headers, 1, 0, [&](int64_t, const HeaderRecord& h) {
+  const data::FieldSelection<HeaderRecord> pointer(&HeaderRecord::HdrLookupRecord);
+  HeaderRecord h;
+  data::RecordScan scan(headers);
+  while (scan.Next()) {
+    pointer.Decode(scan.Bytes(), &h);
     pointers->push_back(h.HdrLookupRecord);
-    return true;
-  });
+  }
+  return scan.status();
 }
 
 // Points every header at the entry of the index that names it; a header that no entry names
 // gets 0 rather than keep a number that now belongs to another name. Only changed headers are
-// written, each changing nothing but that field.
+// written, each changing nothing but that field; neighbouring changed headers go out as one
+// block.
 Status PointHeadersAtIndex(RecordFile& lookup, RecordFile& headers) {
   std::vector<int64_t> current;
   Status st = ReadNamePointers(headers, &current);
@@ -72,18 +77,44 @@ Status PointHeadersAtIndex(RecordFile& lookup, RecordFile& headers) {
     return true;
   });
   if (!st.ok()) return st;
-  std::vector<uint8_t> bytes(headers.RecordLength());
-  for (int64_t h = 1; h <= headerCount; ++h) {
-    if (current[h] == wanted[h]) continue;
-    st = headers.Read(h, bytes);
-    if (!st.ok()) return st;
+
+  const size_t length = static_cast<size_t>(headers.RecordLength());
+  const int64_t runLimit =
+      std::max<int64_t>(1, data::RecordScan::kBlockBytes / headers.RecordLength());
+  std::vector<uint8_t> run;
+  int64_t runFirst = 0;
+  auto flush = [&]() -> Status {
+    const int64_t count = static_cast<int64_t>(run.size() / length);
+    if (count == 0) return Status::Ok();
+    Status written = headers.WriteBlock(runFirst, count, run);
+    run.clear();
+    return written;
+  };
+  // The scan has read each block before any of its headers is written back.
+  data::RecordScan scan(headers, 1, headerCount);
+  while (scan.Next()) {
+    const int64_t h = scan.Number();
+    if (current[h] == wanted[h]) {
+      st = flush();
+      if (!st.ok()) return st;
+      continue;
+    }
+    if (run.empty()) runFirst = h;
+    const size_t at = run.size();
+    run.insert(run.end(), scan.Bytes().begin(), scan.Bytes().end());
     HeaderRecord value;
     value.HdrLookupRecord = wanted[h];
-    st = data::EncodeField(&HeaderRecord::HdrLookupRecord, value, std::span<uint8_t>(bytes));
+    st = data::EncodeField(&HeaderRecord::HdrLookupRecord, value,
+                           std::span<uint8_t>(run).subspan(at, length));
     if (!st.ok()) return st;
-    st = headers.Write(h, bytes);
-    if (!st.ok()) return st;
+    if (static_cast<int64_t>(run.size() / length) >= runLimit) {
+      st = flush();
+      if (!st.ok()) return st;
+    }
   }
+  if (!scan.status().ok()) return scan.status();
+  st = flush();
+  if (!st.ok()) return st;
   return headers.Sync();
 }
 
@@ -124,16 +155,29 @@ std::string SortKey(const LookupRecord& r) {
   return key;
 }
 
+// The new index goes into a file of its own name, not in use until the renames: it is written
+// in large blocks, each entry followed by a free slot.
 Status WriteNewIndex(RecordFile& out, const std::vector<const OldRecord*>& entries) {
   Status st = out.Truncate(0);
   if (!st.ok()) return st;
-  const LookupRecord free = FreeSlotRecord();
+  const size_t length = LookupRecord::kRecordLength;
+  std::vector<uint8_t> free(length);
+  st = data::EncodeRecord(FreeSlotRecord(), std::span<uint8_t>(free));
+  if (!st.ok()) return st;
+  const size_t pairsPerBlock = std::max<size_t>(1, data::RecordScan::kBlockBytes / (2 * length));
+  std::vector<uint8_t> block;
   int64_t n = 2;
-  for (const OldRecord* entry : entries) {
-    st = out.Write(n++, entry->bytes);
+  for (size_t i = 0; i < entries.size(); i += pairsPerBlock) {
+    block.clear();
+    const size_t end = std::min(entries.size(), i + pairsPerBlock);
+    for (size_t k = i; k < end; ++k) {
+      block.insert(block.end(), entries[k]->bytes.begin(), entries[k]->bytes.end());
+      block.insert(block.end(), free.begin(), free.end());
+    }
+    const int64_t records = static_cast<int64_t>(2 * (end - i));
+    st = out.WriteBlock(n, records, block);
     if (!st.ok()) return st;
-    st = data::WriteRecord(out, n++, free);
-    if (!st.ok()) return st;
+    n += records;
   }
   st = data::WriteRecord(out, n, data::NewLookupRecord(data::kNewLookupRecords));
   if (!st.ok()) return st;
