@@ -66,4 +66,15 @@ struct EntryRecord {
   bool operator==(const EntryRecord&) const = default;
 };
 
+// The fields that tell which kind of entry a record holds and when, read before the whole
+// record: a pass over every entry decodes the rest only for the entries it takes.
+struct EntryKindFields {
+  static constexpr int kRecordLength = 58;
+  static std::span<const Field<EntryKindFields>> Fields();
+
+  int64_t EntDate = 0;
+  std::string EntKind;
+  int64_t EntItemNumber = 0;
+};
+
 }  // namespace kestrel::data

@@ -25,6 +25,16 @@ std::span<const Field<EntryRecord>> EntryRecord::Fields() {
   return kFields;
 }
 
+std::span<const Field<EntryKindFields>> EntryKindFields::Fields() {
+  using R = EntryKindFields;
+  static const Field<R> kFields[] = {
+      {"EntDate", 26, 4, C::kS4, &R::EntDate},
+      {"EntKind", 30, 1, C::kText, &R::EntKind},
+      {"EntItemNumber", 31, 4, C::kS4, &R::EntItemNumber},
+  };
+  return kFields;
+}
+
 std::span<const Field<HeaderRecord>> HeaderRecord::Fields() {
   using R = HeaderRecord;
   static const Field<R> kFields[] = {

@@ -31,7 +31,9 @@
 #include "menu/leave.h"
 #include "menu/step_codes.h"
 #include "reports/account_lists.h"
+#include "reports/balance_sheet.h"
 #include "reports/journal_pass.h"
+#include "reports/sales_reports.h"
 #include "setup/setup_dialog.h"
 #include "timeclock/post_time_entries.h"
 #include "timeclock/time_report.h"
@@ -71,8 +73,10 @@ const std::vector<ChoiceRoute> kChoiceRoutes = {
     {"3.7", &accounts::UndoLastTransaction},
     {"9.1", &reports::JournalPass},
     {"9.3", &accounts::ListTransactionDescriptions},
+    {"9.5", &reports::SalesReports},
     {"9.6", &reports::CustomerListOrLabels},
     {"9.7", &reports::VendorListOrLabels},
+    {"9.8", &reports::BalanceSheet},
     {"4.1", &inventory::UpdatePricelist},
     {"4.2", &inventory::ShowPricelist},
     {"4.3", &inventory::SearchPricelist},

@@ -67,22 +67,46 @@ void ListingScreen::Begin(const std::string& title, const std::string& heads) {
               s_.state.Attribute());
   ui::WriteAt(s_, 2, 1, heads, s_.state.Attribute());
   ui::ShowPromptLine(s_, kJournalListingMessage);
-  for (std::string& line : lines_) line.clear();
+  for (Item& item : items_) item = Item{};
   next_ = shown_ = 0;
 }
 
 void ListingScreen::Add(const std::string& line) {
-  lines_[next_ % lines_.size()] = line;
-  ++next_;
+  Item& item = items_[next_++ % kRows];
+  item.record = 0;
+  item.lines.assign(1, line);
+}
+
+void ListingScreen::AddRecord(int64_t record) {
+  Item& item = items_[next_++ % kRows];
+  item.record = record;
+  item.lines.clear();
+}
+
+void ListingScreen::Settle() {
+  for (Item& item : items_) {
+    if (item.record == 0) continue;
+    item.lines = format_ ? format_(item.record) : std::vector<std::string>{};
+    item.record = 0;
+  }
 }
 
 void ListingScreen::Draw() {
   if (shown_ == next_) return;
-  const size_t rows = lines_.size();
-  const size_t first = next_ > rows ? next_ - rows : 0;
+  // Every item is at least one line, so the last kRows items fill the screen.
+  std::vector<std::string> lines;
+  for (size_t i = next_ > kRows ? next_ - kRows : 0; i < next_; ++i) {
+    const Item& item = items_[i % kRows];
+    if (item.record != 0 && format_) {
+      for (std::string& line : format_(item.record)) lines.push_back(std::move(line));
+    } else {
+      lines.insert(lines.end(), item.lines.begin(), item.lines.end());
+    }
+  }
+  const size_t first = lines.size() > kRows ? lines.size() - kRows : 0;
   s_.platform.screen.ClearRows(kFirstRow, kLastRow, s_.state.Attribute());
-  for (size_t i = first; i < next_; ++i)
-    ui::WriteAt(s_, kFirstRow + static_cast<int>(i - first), 1, lines_[i % rows].substr(0, 80),
+  for (size_t i = first; i < lines.size(); ++i)
+    ui::WriteAt(s_, kFirstRow + static_cast<int>(i - first), 1, lines[i].substr(0, 80),
                 s_.state.Attribute());
   shown_ = next_;
   s_.platform.screen.Present();
@@ -255,8 +279,16 @@ JournalPassRun::Outcome JournalPassRun::ListJournal(Journal journal, ListingScre
   bool any = false;
   bool stopped = false;
   int64_t sinceRefresh = 0;
+  platform::RecordFile& file = *s_.File(data::kAccountChannel);
+  if (screen)
+    screen->SetFormatter([this, journal, &file](int64_t n) {
+      data::EntryRecord entry;
+      if (!data::ReadRecord(file, n, &entry).ok()) return std::vector<std::string>{};
+      return EntryLines(journal, entry, JournalAmount(journal, entry).value_or(0));
+    });
   if (last >= first) {
-    data::RecordScan scan(*s_.File(data::kAccountChannel), first, last);
+    data::RecordScan scan(file, first, last);
+    data::EntryKindFields key;
     data::EntryRecord entry;
     while (scan.Next()) {
       if (screen && ++sinceRefresh >= kRefreshEvery) {
@@ -266,9 +298,11 @@ JournalPassRun::Outcome JournalPassRun::ListJournal(Journal journal, ListingScre
           break;
         }
       }
-      data::DecodeRecord<data::EntryRecord>(scan.Bytes(), &entry);
-      if (!range_.Contains(entry.EntDate)) continue;
+      data::DecodeRecord<data::EntryKindFields>(scan.Bytes(), &key);
+      if (!range_.Contains(key.EntDate)) continue;
       if (findFirst && firstInRange_ == 0) firstInRange_ = scan.Number();
+      if (!JournalTakes(journal, key.EntKind, key.EntItemNumber)) continue;
+      data::DecodeRecord<data::EntryRecord>(scan.Bytes(), &entry);
       std::optional<double> amount = JournalAmount(journal, entry);
       if (!amount) continue;
       if (!any) {
@@ -279,7 +313,10 @@ JournalPassRun::Outcome JournalPassRun::ListJournal(Journal journal, ListingScre
       AddToTotals(totals_, journal, entry, *amount,
                   header > 0 && header < static_cast<int64_t>(headers_.size()) ? &headers_[header]
                                                                                : nullptr);
-      if (!screen && !detail) continue;
+      if (!detail) {
+        if (screen) screen->AddRecord(scan.Number());
+        continue;
+      }
       for (const std::string& line : EntryLines(journal, entry, *amount))
         if (!Show(screen, detail, line)) stopped = true;
       if (stopped) break;
@@ -287,6 +324,7 @@ JournalPassRun::Outcome JournalPassRun::ListJournal(Journal journal, ListingScre
     st = scan.status();
     if (!st.ok()) platform::Fatal("cannot read the account entries: " + st.ToString());
   }
+  if (screen) screen->Settle();
   if (stopped) return Outcome::kStopped;
   if (journal == Journal::kCashReceived) totals_.totalReceipts = totals_.journalTotal;
   if (!any) return Outcome::kEmpty;
@@ -364,6 +402,27 @@ bool JournalPassRun::AccountSummary(Journal journal, ListingScreen* screen,
   return true;
 }
 
+std::vector<std::string> JournalPassRun::DisbursementLines(ledger::LedgerAccount& account,
+                                                           const ledger::LedgerEntryRecord& entry) {
+  PrintRow row;
+  row.At(1, OperatorDate(s_, entry.GlDate)).At(10, account.code);
+  const int64_t check = ledger::CheckNumberOf(entry.GlCheckNumber);
+  if (check > 0) row.At(17, std::to_string(check));
+  row.At(25, data::TrimRight(entry.GlPayee))
+      .At(55, data::Trim(entry.GlCode))
+      .At(59, entry.GlReference)
+      .Amount(70, kEntryAmount, entry.GlAmount);
+  std::vector<std::string> lines{row.Text()};
+  std::string memo;
+  if (entry.GlMemoRecord > 0) {
+    Status st = ledger::ReadLedgerMemo(account, entry.GlMemoRecord, &memo);
+    if (!st.ok()) platform::Fatal("cannot read the ledger memo: " + st.ToString());
+    memo = data::TrimRight(memo);
+    if (!memo.empty()) lines.push_back(PrintRow().At(24, "*" + memo).Text());
+  }
+  return lines;
+}
+
 bool JournalPassRun::ListDisbursements(ledger::LedgerAccount& account, ListingScreen* screen,
                                        ui::ReportWriter* paper, PaperMode mode,
                                        int64_t* accountTotal) {
@@ -372,6 +431,12 @@ bool JournalPassRun::ListDisbursements(ledger::LedgerAccount& account, ListingSc
   const int64_t last = account.NextFree() - 1;
   int64_t sinceRefresh = 0;
   bool stopped = false;
+  if (screen)
+    screen->SetFormatter([this, &account](int64_t n) {
+      ledger::LedgerEntryRecord entry;
+      if (!ledger::ReadLedgerEntry(account, n, &entry).ok()) return std::vector<std::string>{};
+      return DisbursementLines(account, entry);
+    });
   if (last >= ledger::kFirstEntryRecord) {
     data::RecordScan scan(*account.entries, ledger::kFirstEntryRecord, last);
     ledger::LedgerEntryRecord entry;
@@ -396,28 +461,17 @@ bool JournalPassRun::ListDisbursements(ledger::LedgerAccount& account, ListingSc
       if (expense < static_cast<int64_t>(totals_.disbursementsByExpense.size()))
         totals_.disbursementsByExpense[static_cast<size_t>(expense)] += cents;
       *accountTotal += cents;
-      if (!screen && !detail) continue;
-
-      PrintRow row;
-      row.At(1, OperatorDate(s_, entry.GlDate)).At(10, account.code);
-      const int64_t check = ledger::CheckNumberOf(entry.GlCheckNumber);
-      if (check > 0) row.At(17, std::to_string(check));
-      row.At(25, data::TrimRight(entry.GlPayee))
-          .At(55, code)
-          .At(59, entry.GlReference)
-          .Amount(70, kEntryAmount, entry.GlAmount);
-      stopped = !Show(screen, detail, row.Text());
-      std::string memo;
-      if (!stopped && entry.GlMemoRecord > 0) {
-        Status st = ledger::ReadLedgerMemo(account, entry.GlMemoRecord, &memo);
-        if (!st.ok()) platform::Fatal("cannot read the ledger memo: " + st.ToString());
-        memo = data::TrimRight(memo);
-        if (!memo.empty()) stopped = !Show(screen, detail, PrintRow().At(24, "*" + memo).Text());
+      if (!detail) {
+        if (screen) screen->AddRecord(scan.Number());
+        continue;
       }
+      for (const std::string& line : DisbursementLines(account, entry))
+        if (!Show(screen, detail, line)) stopped = true;
     }
     Status st = scan.status();
     if (!st.ok()) platform::Fatal("cannot read the ledger entries: " + st.ToString());
   }
+  if (screen) screen->Settle();
   if (stopped) return false;
   disbursementTotal_ += *accountTotal;
   const std::string total = PrintRow()

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,26 +39,40 @@ inline constexpr int64_t kRefreshEvery = 4096;
 enum class PaperMode { kNone, kDetail, kSummary };
 
 // The scrolling listing on the screen: title on row 1, column heads on row 2, the lines on
-// rows 4-24 and the status on row 25. Lines are kept and drawn at refreshes.
+// rows 4-24 and the status on row 25. Lines are kept and drawn at refreshes. A listed record
+// may be added as its number alone: it is formatted only if it is still on the screen when
+// the screen is drawn, so the lines that scroll past unseen cost nothing to make.
 class ListingScreen {
  public:
   static constexpr int kFirstRow = 4;
   static constexpr int kLastRow = 24;
+  // The lines of a record added by number.
+  using Formatter = std::function<std::vector<std::string>(int64_t record)>;
 
   explicit ListingScreen(data::Session& s) : s_(s) {}
   // Clears the screen and shows the title centred on column 41, the column heads and the
   // status line.
   void Begin(const std::string& title, const std::string& heads);
   void Add(const std::string& line);
+  void AddRecord(int64_t record);
+  void SetFormatter(Formatter format) { format_ = std::move(format); }
+  // Formats the records still held, while what they are read from is at hand.
+  void Settle();
   void Draw();
   // Tests the keyboard: SPACE pauses (Esc there stops too), Esc stops. False when stopped.
   bool Poll();
 
  private:
+  static constexpr size_t kRows = kLastRow - kFirstRow + 1;
+  struct Item {
+    std::vector<std::string> lines;
+    int64_t record = 0;  // not formatted yet
+  };
   data::Session& s_;
-  std::array<std::string, kLastRow - kFirstRow + 1> lines_{};
+  std::array<Item, kRows> items_{};
   size_t next_ = 0;
   size_t shown_ = 0;
+  Formatter format_;
 };
 
 // The date lines of a heading: "FROM: " and "TO:   " with the dates at column 34, or a blank
@@ -107,9 +122,11 @@ class JournalPassRun {
                          ui::ReportWriter* paper, PaperMode mode, int64_t* accountTotal);
 
   // The lines of one selected entry (the continuation lines of a free-text description
-  // after it).
+  // after it), and of one entry of the disbursement journal (its memo line after it).
   std::vector<std::string> EntryLines(Journal journal, const data::EntryRecord& entry,
                                       double amount);
+  std::vector<std::string> DisbursementLines(ledger::LedgerAccount& account,
+                                             const ledger::LedgerEntryRecord& entry);
 
   JournalTotals& Totals() { return totals_; }
   const JournalTotals& Totals() const { return totals_; }

@@ -20,10 +20,6 @@ constexpr int64_t kDisbursementItem = 2;
 constexpr int64_t kNoEmployee = -1;  // an employee field of -1 marks the initials field as such
 constexpr int64_t kHighestIncomeAccount = 999;
 
-bool KindIs(const data::EntryRecord& entry, char kind) {
-  return !entry.EntKind.empty() && entry.EntKind[0] == kind;
-}
-
 // A text of digits only, as a number; nothing for anything else (blank included).
 std::optional<int64_t> DigitsOf(std::string_view text) {
   if (text.empty() || text.size() > 9) return std::nullopt;
@@ -57,28 +53,36 @@ const char* OnAccountItemName(Journal journal) {
              : "Paid on account";
 }
 
-std::optional<double> JournalAmount(Journal journal, const data::EntryRecord& entry) {
-  if (entry.EntAmount == 0) return std::nullopt;
-  const int64_t item = entry.EntItemNumber;
+bool JournalTakes(Journal journal, std::string_view kind, int64_t item, bool* negated) {
+  const char k = kind.empty() ? ' ' : kind[0];
+  bool takes = false;
+  bool negate = false;
   switch (journal) {
     case Journal::kReceivables:
-      if (KindIs(entry, '1') && item != kOnAccountItem && item != kDisbursementItem)
-        return entry.EntAmount;
+      takes = k == '1' && item != kOnAccountItem && item != kDisbursementItem;
       break;
     case Journal::kCashReceived:
-      if ((KindIs(entry, '2') && item != kDisbursementItem) ||
-          (KindIs(entry, '1') && item == kOnAccountItem))
-        return -entry.EntAmount;
+      takes = (k == '2' && item != kDisbursementItem) || (k == '1' && item == kOnAccountItem);
+      negate = true;
       break;
     case Journal::kPayables:
-      if (KindIs(entry, '6') && item != kDisbursementItem) return entry.EntAmount;
+      takes = k == '6' && item != kDisbursementItem;
       break;
     case Journal::kCashPaid:
-      if (item == kDisbursementItem) return entry.EntAmount;
-      if (KindIs(entry, '7')) return -entry.EntAmount;
+      // Every disbursement item is paid cash, as stored; the payments on account are negated.
+      takes = item == kDisbursementItem || k == '7';
+      negate = item != kDisbursementItem;
       break;
   }
-  return std::nullopt;
+  if (negated) *negated = negate;
+  return takes;
+}
+
+std::optional<double> JournalAmount(Journal journal, const data::EntryRecord& entry) {
+  bool negated = false;
+  if (entry.EntAmount == 0 || !JournalTakes(journal, entry.EntKind, entry.EntItemNumber, &negated))
+    return std::nullopt;
+  return negated ? -entry.EntAmount : entry.EntAmount;
 }
 
 bool DateRange::Contains(int64_t mmddyy) const {

@@ -42,6 +42,9 @@ const char* OnAccountItemName(Journal journal);
 //                  any entry with item 2                     as stored
 // An entry of amount 0 is in no journal.
 std::optional<double> JournalAmount(Journal journal, const data::EntryRecord& entry);
+// The kind and item part of that rule: whether the journal takes entries of this kind and item
+// (with an amount), and with the stored amount negated.
+bool JournalTakes(Journal journal, std::string_view kind, int64_t item, bool* negated = nullptr);
 
 // Both ends included; MMDDYY numbers compared as YYYYMMDD.
 struct DateRange {
