@@ -77,4 +77,10 @@ struct EntryKindFields {
   int64_t EntItemNumber = 0;
 };
 
+// The fields a pass that totals entries reads — the owner, the amount, kind and item, the
+// employee — decoded into an EntryRecord; its other members are left as they were.
+struct EntryTotalsFields : EntryRecord {
+  static std::span<const Field<EntryTotalsFields>> Fields();
+};
+
 }  // namespace kestrel::data

@@ -35,6 +35,19 @@ std::span<const Field<EntryKindFields>> EntryKindFields::Fields() {
   return kFields;
 }
 
+std::span<const Field<EntryTotalsFields>> EntryTotalsFields::Fields() {
+  using R = EntryTotalsFields;
+  static const Field<R> kFields[] = {
+      {"EntHeaderRecord", 6, 4, C::kS4, &R::EntHeaderRecord},
+      {"EntAmount", 10, 12, C::kNumText, &R::EntAmount},
+      {"EntKind", 30, 1, C::kText, &R::EntKind},
+      {"EntItemNumber", 31, 4, C::kS4, &R::EntItemNumber},
+      {"EntEmployeeInitials", 39, 3, C::kRText, &R::EntEmployeeInitials},
+      {"EntEmployeeRecord", 50, 4, C::kS4, &R::EntEmployeeRecord},
+  };
+  return kFields;
+}
+
 std::span<const Field<HeaderRecord>> HeaderRecord::Fields() {
   using R = HeaderRecord;
   static const Field<R> kFields[] = {

@@ -289,7 +289,7 @@ JournalPassRun::Outcome JournalPassRun::ListJournal(Journal journal, ListingScre
   if (last >= first) {
     data::RecordScan scan(file, first, last);
     data::EntryKindFields key;
-    data::EntryRecord entry;
+    data::EntryTotalsFields entry;
     while (scan.Next()) {
       if (screen && ++sinceRefresh >= kRefreshEvery) {
         sinceRefresh = 0;
@@ -302,7 +302,11 @@ JournalPassRun::Outcome JournalPassRun::ListJournal(Journal journal, ListingScre
       if (!range_.Contains(key.EntDate)) continue;
       if (findFirst && firstInRange_ == 0) firstInRange_ = scan.Number();
       if (!JournalTakes(journal, key.EntKind, key.EntItemNumber)) continue;
-      data::DecodeRecord<data::EntryRecord>(scan.Bytes(), &entry);
+      // The totals need only some of the fields; a printed line needs them all.
+      if (detail)
+        data::DecodeRecord<data::EntryRecord>(scan.Bytes(), &entry);
+      else
+        data::DecodeRecord<data::EntryTotalsFields>(scan.Bytes(), &entry);
       std::optional<double> amount = JournalAmount(journal, entry);
       if (!amount) continue;
       if (!any) {

@@ -31,6 +31,13 @@ std::optional<int64_t> DigitsOf(std::string_view text) {
   return n;
 }
 
+// The field without its blanks, without a copy: the totals look at every entry.
+std::string_view Stripped(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 }  // namespace
 
 const char* JournalName(Journal journal) {
@@ -92,7 +99,7 @@ bool DateRange::Contains(int64_t mmddyy) const {
 
 int64_t ReceiptIncomeAccount(const data::EntryRecord& entry) {
   if (entry.EntEmployeeRecord == kNoEmployee) return 0;
-  const std::string field = data::Trim(entry.EntEmployeeInitials);
+  const std::string_view field = Stripped(entry.EntEmployeeInitials);
   if (field == data::kInitialsMarker) return 0;
   std::optional<int64_t> code = DigitsOf(field);
   return code && *code <= kHighestIncomeAccount ? *code : 0;
@@ -127,7 +134,7 @@ void JournalTotals::ClearJournal() {
 int64_t EmployeeSlot(JournalTotals& totals, const data::EntryRecord& entry,
                      const HeaderFacts* header) {
   auto isHeader = [&](int64_t n) { return n > 0 && n <= totals.headerCount; };
-  const std::string initials = data::Trim(entry.EntEmployeeInitials);
+  const std::string_view initials = Stripped(entry.EntEmployeeInitials);
   if (entry.EntEmployeeRecord == kNoEmployee && !initials.empty() &&
       initials != data::kInitialsMarker)
     return totals.PlaceSlot(totals.InitialsPlace(initials));
