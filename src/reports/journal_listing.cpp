@@ -5,6 +5,7 @@
 #include "accounts/account_names.h"
 #include "data/date_key.h"
 #include "data/item_record.h"
+#include "data/ledger_account_record.h"
 #include "data/lookup_record.h"
 #include "data/money.h"
 #include "data/record_codec.h"
@@ -443,7 +444,7 @@ bool JournalPassRun::ListDisbursements(ledger::LedgerAccount& account, ListingSc
     });
   if (last >= ledger::kFirstEntryRecord) {
     data::RecordScan scan(*account.entries, ledger::kFirstEntryRecord, last);
-    ledger::LedgerEntryRecord entry;
+    ledger::LedgerTotalsFields entry;
     while (!stopped && scan.Next()) {
       if (screen && ++sinceRefresh >= kRefreshEvery) {
         sinceRefresh = 0;
@@ -452,11 +453,19 @@ bool JournalPassRun::ListDisbursements(ledger::LedgerAccount& account, ListingSc
           break;
         }
       }
-      data::DecodeRecord<ledger::LedgerEntryRecord>(scan.Bytes(), &entry);
+      // The totals need the amount, date and code; a printed line needs the whole entry.
+      if (detail)
+        data::DecodeRecord<ledger::LedgerEntryRecord>(scan.Bytes(), &entry);
+      else
+        data::DecodeRecord<ledger::LedgerTotalsFields>(scan.Bytes(), &entry);
       const std::string code = data::Trim(entry.GlCode);
       int64_t expense = 0;
       for (char c : code) expense = c >= '0' && c <= '9' ? expense * 10 + (c - '0') : -1000000;
       if (expense <= 0 || entry.GlAmount == 0) continue;
+      // A deposit coded to an income account is a receipt the CASH RECEIVED journal has
+      // counted already (account postings pass their income code on to the deposit); counted
+      // again here it would come off the cash flow twice.
+      if (entry.GlAmount < 0 && expense > data::kLastExpenseAccount) continue;
       if (ledger::IsBlankLedgerDate(entry.GlDate)) continue;
       const int64_t key = data::DateKey(entry.GlDate);
       if (key < range_.fromKey || key > range_.toKey) continue;

@@ -104,7 +104,9 @@ TEST(DemoJournals, CashJournalsAndDisbursementsAgreeWithTheFiles) {
   for (int64_t n = 2; n < nextFree; ++n) {
     const size_t at = static_cast<size_t>(n - 1) * 76;
     const int code = std::atoi(TextAt(ledger, at + 54, 3).c_str());
-    if (code > 0) sums["DISBURSEMENT TOTAL"] += Cents(std::atof(TextAt(ledger, at, 10).c_str()));
+    const double amount = std::atof(TextAt(ledger, at, 10).c_str());
+    // Deposits of receipts (income codes from 101 on) are counted as receipts, not here.
+    if (code > 0 && !(amount < 0 && code > 100)) sums["DISBURSEMENT TOTAL"] += Cents(amount);
   }
 
   for (const auto& [label, cents] : sums) {

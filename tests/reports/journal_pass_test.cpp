@@ -10,6 +10,8 @@
 #include "data/ledger_account_record.h"
 #include "data/text.h"
 #include "ledger/chart.h"
+#include "ledger/ledger_account.h"
+#include "ledger/ledger_entries.h"
 #include "list_fixture.h"
 #include "reports/journal_statements.h"
 #include "reports/journal_totals.h"
@@ -337,6 +339,79 @@ TEST(JournalPrinted, CashFlowBudgetAndProductivityFromTheJournalTotals) {
                 At({{6, "1."}, {12, "Jones, Mary"}, {48, "      $100.00       $90.00"}}),
                 At({{6, "2."}, {12, "JB"}, {48, "       $50.25        $0.00"}}), "",
                 At({{23, "TOTALS"}, {48, "      $150.25       $90.00"}})}));
+}
+
+TEST(JournalPrinted, DisbursementJournalOfALedgerAccountAndItsCashFlowLines) {
+  JournalCompany j;
+  j.Standard();
+  j.Chart(101, "Sales income", 0);
+  ledger::LedgerAccount chk;
+  ASSERT_TRUE(ledger::OpenLedgerFiles(j.S(), "CHK", &chk).ok());
+  ASSERT_TRUE(ledger::CreateLedgerAccount(chk).ok());
+  struct Spec {
+    double amount;
+    const char* date;
+    const char* check;
+    const char* payee;
+    const char* code;
+    const char* memo;
+  };
+  for (const Spec& e : std::vector<Spec>{
+           {50, "06-01-95", "1001", "Office Depot", "20", "Paper"},
+           {-10, "06-01-95", "", "Refund Office Depot", "20", ""},
+           {-80, "06-01-95", "", "Deposit", "101", ""},  // a receipt: counted as such
+           {30, "06-01-95", "1002", "Owner", "", ""},    // no code: no disbursement
+           {99, "06-02-95", "1003", "Later", "20", ""},  // out of the range
+       }) {
+    ledger::LedgerEntry entry;
+    entry.amount = e.amount;
+    entry.date = e.date;
+    entry.checkNumber = e.check;
+    entry.isCheck = *e.check != 0;
+    entry.payee = e.payee;
+    entry.code = e.code;
+    entry.memo = e.memo;
+    ASSERT_TRUE(ledger::WriteLedgerEntry(chk, entry).ok());
+  }
+  ledger::CloseLedgerAccount(chk);
+  j.S().state.PrinterReady = true;
+  ASSERT_TRUE(PrintJournalPass(j.S(), "06-01-95", "06-01-95", PaperMode::kDetail, {"CHK"}).ok());
+  const std::vector<std::string> printed = j.l.Printed();
+  auto find = [&](const std::string& line) {
+    return static_cast<size_t>(std::find(printed.begin(), printed.end(), line) - printed.begin());
+  };
+  const size_t title = find(At({{31, "DISBURSEMENT JOURNAL"}}));
+  ASSERT_LT(title, printed.size());
+  EXPECT_EQ(Page(printed, title + 2, 11),
+            (std::vector<std::string>{
+                "", At({{37, "06-01-95"}}), At({{37, "06-01-95"}, {70, "PAGE 1"}}), "",
+                At({{1, "  DATE"},
+                    {9, "ACCOUNT"},
+                    {18, "CHECK"},
+                    {25, "PAYEE/DESCRIPTION/*MEMO"},
+                    {55, "ACC"},
+                    {61, "REFERENCE"},
+                    {74, "AMOUNT"}}),
+                "",
+                // Entries without a check number go first on their day.
+                At({{1, "06-01-95"},
+                    {10, "CHK"},
+                    {25, "Refund Office Depot"},
+                    {55, "20"},
+                    {70, "   -$10.00"}}),
+                At({{1, "06-01-95"},
+                    {10, "CHK"},
+                    {17, "1001"},
+                    {25, "Office Depot"},
+                    {55, "20"},
+                    {70, "    $50.00"}}),
+                At({{24, "*Paper"}}), At({{25, "ACCOUNT TOTAL"}, {66, "        $40.00"}}),
+                At({{25, "DISBURSEMENT TOTAL"}, {66, "        $40.00"}})}));
+  const size_t cash = find(At({{5, "DISBURSEMENTS"}}));
+  ASSERT_LT(cash, printed.size());
+  EXPECT_EQ(Page(printed, cash + 2, 3),
+            (std::vector<std::string>{At({{15, " 20 Supplies"}, {50, "         $40.00"}}), "",
+                                      At({{19, "TOTAL DISBURSEMENTS"}, {60, "         $40.00"}})}));
 }
 
 TEST(JournalPass, ItemOneCarriesTheNameOfTheLastJournal) {
