@@ -25,6 +25,8 @@ constexpr int kInvoiceItem = 10;
 
 double Dollars(int64_t cents) { return data::DollarsOf(cents); }
 
+}  // namespace
+
 bool IsDescriptionRecord(const data::Session& s, int64_t n) {
   return n >= 2 && n <= s.state.counts.DescriptionCount;
 }
@@ -35,6 +37,8 @@ data::DescriptionRecord ReadDescription(data::Session& s, int64_t n) {
   if (file && IsDescriptionRecord(s, n)) data::ReadRecord(*file, n, &record).IgnoreError();
   return record;
 }
+
+namespace {
 
 std::string CutAtDoubleBlank(std::string text) {
   size_t cut = text.find("  ");

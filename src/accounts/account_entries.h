@@ -19,6 +19,7 @@
 #include "accounts/account_kind.h"
 #include "data/entry_record.h"
 #include "data/session.h"
+#include "data/text_records.h"
 
 namespace kestrel::accounts {
 
@@ -28,6 +29,11 @@ namespace kestrel::accounts {
 // number when the entry has one.
 // Item 1 is named by `kind`, whatever the item file holds at the moment.
 std::string EntryDescription(data::Session& s, const data::EntryRecord& entry, AccountKind kind);
+
+// True when `n` is an ADEMESS description line in use (2 to DescriptionCount).
+bool IsDescriptionRecord(const data::Session& s, int64_t n);
+// ADEMESS record `n`; blank when it is not a line in use, however a damaged link points.
+data::DescriptionRecord ReadDescription(data::Session& s, int64_t n);
 
 // ShowEntryLine: the lines of one entry: the date and description, one more line per
 // continuation of a free-text description, and the amount on the last of them.

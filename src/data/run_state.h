@@ -99,6 +99,13 @@ struct RunState {
   std::string TimeReportStartDate;
   std::string TimeReportEndDate;
 
+  // The automatic bill run's restart state, kept for the run: 0 nothing pending; 1 a final
+  // scan was stopped (the next new run scans again and adds to the bill work file); 2 a final
+  // run's printing was stopped after BillRunRestartCount bills (the next new run prints on
+  // from there without a scan).
+  int BillRunRestartState = 0;
+  int64_t BillRunRestartCount = 0;
+
   // Today as the profile holds it (element 76).
   const std::string& Today() const { return profile[76]; }
   // Screen attribute of the current colours.

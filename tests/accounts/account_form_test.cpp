@@ -10,6 +10,7 @@
 
 #include "accounts/account_display.h"
 #include "accounts/account_fixture.h"
+#include "support/printed_lines.h"
 #include "ui/report_writer.h"
 
 namespace kestrel::accounts {
@@ -17,24 +18,10 @@ namespace {
 
 using account_test::AccountCompany;
 using account_test::EntrySpec;
+using testing::At;
+using testing::ExpectLines;
+using testing::Printed;
 using testing::TestSession;
-
-// A printed line: texts at print columns, trailing blanks removed as the printer gets it.
-std::string At(std::initializer_list<std::pair<int, std::string>> parts) {
-  ui::PrintRow row;
-  for (const auto& [col, text] : parts) row.At(col, text);
-  std::string out = row.Text();
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
-
-// The printed lines without the printer control characters in front of the first one.
-std::vector<std::string> Printed(const TestSession& t) {
-  std::vector<std::string> lines = t.Printed();
-  for (std::string& line : lines)
-    while (!line.empty() && static_cast<unsigned char>(line.front()) < 32) line.erase(0, 1);
-  return lines;
-}
 
 // The company heading of the fixture's profile, then the blank line every page starts with.
 const std::vector<std::string> kHeading = {At({{31, "KESTREL TEST COMPANY"}}),
@@ -46,15 +33,6 @@ const std::vector<std::string> kHeading = {At({{31, "KESTREL TEST COMPANY"}}),
 
 const std::string kHeads =
     At({{3, "Date"}, {11, "Description"}, {48, "Charges"}, {59, "Credits"}, {71, "Balance"}});
-
-void ExpectLines(const std::vector<std::string>& printed, size_t from,
-                 const std::vector<std::string>& expected) {
-  for (size_t i = 0; i < expected.size(); ++i) {
-    SCOPED_TRACE("printed line " + std::to_string(from + i + 1));
-    ASSERT_LT(from + i, printed.size());
-    EXPECT_EQ(printed[from + i], expected[i]);
-  }
-}
 
 class AccountForm : public ::testing::Test {
  protected:

@@ -13,6 +13,7 @@
 #include "data/text_records.h"
 #include "platform/pdf_printer.h"
 #include "support/pdf_text.h"
+#include "support/printed_lines.h"
 #include "ui/report_writer.h"
 
 namespace kestrel::billing {
@@ -21,35 +22,13 @@ namespace {
 using accounts::AccountKind;
 using accounts::account_test::AccountCompany;
 using accounts::account_test::EntrySpec;
+using testing::At;
+using testing::ExpectLines;
+using testing::Printed;
 using testing::TestSession;
 
 constexpr int64_t kNotBilled = 999999;
 constexpr int kBalanceLength = 42;
-
-std::string At(std::initializer_list<std::pair<int, std::string>> parts) {
-  ui::PrintRow row;
-  for (const auto& [col, text] : parts) row.At(col, text);
-  std::string out = row.Text();
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
-
-// The printed lines without the printer control characters in front of the first one.
-std::vector<std::string> Printed(const TestSession& t) {
-  std::vector<std::string> lines = t.Printed();
-  for (std::string& line : lines)
-    while (!line.empty() && static_cast<unsigned char>(line.front()) < 32) line.erase(0, 1);
-  return lines;
-}
-
-void ExpectLines(const std::vector<std::string>& printed, size_t from,
-                 const std::vector<std::string>& expected) {
-  for (size_t i = 0; i < expected.size(); ++i) {
-    SCOPED_TRACE("printed line " + std::to_string(from + i + 1));
-    ASSERT_LT(from + i, printed.size());
-    EXPECT_EQ(printed[from + i], expected[i]);
-  }
-}
 
 // `label` at column 1, then each text right-aligned in a column of `width` from `first` on.
 std::string Amounts(const std::string& label, const std::vector<std::string>& texts, int first = 21,
