@@ -3,6 +3,7 @@
 #include "accounts/account_file.h"
 #include "accounts/posting_records.h"
 #include "billing/billing_dates.h"
+#include "data/journaled.h"
 #include "data/money.h"
 #include "data/record_codec.h"
 
@@ -76,9 +77,11 @@ Status SyncRunFiles(data::Session& s) {
   return Status::Ok();
 }
 
-Status WriteBilledAccount(data::Session& s, const BillSettings& settings, int64_t headerRecord,
-                          const data::HeaderRecord& before, const std::string& idCode,
-                          const ComposedBill& bill) {
+namespace {
+
+Status WriteBilling(data::Session& s, const BillSettings& settings, int64_t headerRecord,
+                    const data::HeaderRecord& before, const std::string& idCode,
+                    const ComposedBill& bill) {
   platform::RecordFile* account = s.File(data::kAccountChannel);
   if (!account) return Status::Invalid("ACCOUNT is not open");
   data::HeaderRecord h = before;
@@ -116,10 +119,17 @@ Status WriteBilledAccount(data::Session& s, const BillSettings& settings, int64_
   SetNextDate(&h, NextDateAfterRun(before, settings.todayKey));
   Status st = accounts::WriteHeader(s, headerRecord, h);
   if (!st.ok()) return st;
-  st = accounts::AddToCachedTotal(s, accounts::CachedTotal::kReceivables,
-                                  h.HdrBalance - before.HdrBalance);
-  if (!st.ok()) return st;
-  return SyncRunFiles(s);
+  return accounts::AddToCachedTotal(s, accounts::CachedTotal::kReceivables,
+                                    h.HdrBalance - before.HdrBalance);
+}
+
+}  // namespace
+
+Status WriteBilledAccount(data::Session& s, const BillSettings& settings, int64_t headerRecord,
+                          const data::HeaderRecord& before, const std::string& idCode,
+                          const ComposedBill& bill) {
+  return data::Journaled(
+      s, [&] { return WriteBilling(s, settings, headerRecord, before, idCode, bill); });
 }
 
 }  // namespace kestrel::billing

@@ -1,8 +1,8 @@
 // The writes of a bill run and of the regular payables: new entries appended to an account's
-// chain, and each billed account's changes written as one operation — the billed stamps, the
-// new entries, the header (links, balance, unbilled time, payments remaining, next date) and
-// the cached receivable or payable total. A run calls one of these per account and nothing
-// else writes the account, so each account's changes can be made durable together.
+// chain, and each billed account's changes written as one journaled update — the billed
+// stamps, the new entries, the header (links, balance, unbilled time, payments remaining, next
+// date) and the cached receivable or payable total — so that a run cut off anywhere leaves
+// every account either billed completely or untouched.
 #pragma once
 
 #include <cstdint>
@@ -35,15 +35,13 @@ platform::Status PostNewEntry(data::Session& s, int64_t headerRecord, data::Head
 // least, and on until it lies after today, so that a run again today finds it not due.
 NextDate NextDateAfterRun(const data::HeaderRecord& header, int64_t todayKey);
 
-// A final run's changes to one billed account: every entry printed for the first time stamped
-// with today, the interest, time and regular-charge entries, and the header with the balance
-// due, the unbilled time cleared, one payment fewer (unless 999), the next billing date moved
-// on; then the receivables total moved by the balance's change. Files are synced at the end.
+// A final run's changes to one billed account, as one journaled update (all or nothing; it
+// joins an update the caller has open): every entry printed for the first time stamped with
+// today, the interest, time and regular-charge entries, and the header with the balance due,
+// the unbilled time cleared, one payment fewer (unless 999), the next billing date moved on;
+// then the receivables total moved by the balance's change.
 platform::Status WriteBilledAccount(data::Session& s, const BillSettings& settings,
                                     int64_t headerRecord, const data::HeaderRecord& before,
                                     const std::string& idCode, const ComposedBill& bill);
-
-// Syncs the files a run writes.
-platform::Status SyncRunFiles(data::Session& s);
 
 }  // namespace kestrel::billing

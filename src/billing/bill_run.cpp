@@ -1,10 +1,12 @@
 #include "billing/bill_run.h"
 
+#include <optional>
 #include <vector>
 
 #include "accounts/account_file.h"
 #include "accounts/account_kind.h"
 #include "billing/bill_post.h"
+#include "data/journaled.h"
 #include "data/record_codec.h"
 #include "data/text.h"
 #include "ui/line_editor.h"
@@ -21,10 +23,12 @@ using platform::Status;
 constexpr int kMainMenuStep = 0;
 constexpr int kFirstIndexEntry = 2;
 // The keyboard is looked at every this many index records: often enough for Esc to answer at
-// once, rarely enough not to cost anything in a long run.
+// once, rarely enough not to cost anything in a long run. A small company is through its
+// index before the first look, and keys typed ahead wait for the question after the scan.
 constexpr int kPollEvery = 64;
 constexpr int kPollLines = 16;
 constexpr int kBlankLinesAfterBill = 4;
+constexpr int kAccountsPerUpdate = 256;
 
 constexpr char kDraftOrFinalPrompt[] = "1  Print [D]raft or [F]inal copy bills?   [D/F]";
 constexpr char kBackupPrompt[] =
@@ -75,7 +79,7 @@ Status ScanAccounts(data::Session& s, char lookupKind,
   Status scan = data::ScanRecords<data::LookupRecord>(
       *lookup, kFirstIndexEntry, s.state.counts.LookupCount,
       [&](int64_t, const data::LookupRecord& record) {
-        if (seen++ % kPollEvery == 0 && EscWaiting(s)) {
+        if (++seen % kPollEvery == 0 && EscWaiting(s)) {
           *stopped = true;
           return false;
         }
@@ -101,6 +105,17 @@ ScanResult ScanAndCompose(data::Session& s, const BillSettings& settings) {
     accounts::RequireOk(s.platform.files.AppendLines(workFile, pending), "write the bill file");
     pending.clear();
   };
+  // Accounts are billed in updates of a few hundred: each account is whole or untouched
+  // either way, and a run of thousands does not wait for the disk after every account.
+  std::optional<data::UpdateScope> update;
+  int inUpdate = 0;
+  auto commit = [&] {
+    if (!update) return Status::Ok();
+    Status done = update->Finish(Status::Ok());
+    update.reset();
+    inUpdate = 0;
+    return done;
+  };
   Status st = ScanAccounts(
       s, accounts::WordsOf(accounts::AccountKind::kReceivable).lookupKind,
       [&](int64_t n, const data::LookupRecord& lookup) {
@@ -121,10 +136,17 @@ ScanResult ScanAndCompose(data::Session& s, const BillSettings& settings) {
           if (pending.size() > 4096) flush();
           return Status::Ok();
         }
+        // The bill reaches the work file before the account is billed: a bill the work file
+        // lacks is never one of a billed account.
         flush();
-        return WriteBilledAccount(s, settings, n, account.header, lookup.LkpAccountId, bill);
+        if (!update) update.emplace(s);
+        Status billed =
+            WriteBilledAccount(s, settings, n, account.header, lookup.LkpAccountId, bill);
+        if (billed.ok() && ++inUpdate == kAccountsPerUpdate) billed = commit();
+        return billed;
       },
       &result.stopped);
+  if (st.ok()) st = commit();
   flush();
   accounts::RequireOk(st, "bill the accounts");
   return result;

@@ -9,6 +9,7 @@
 #include "billing/billing_dates.h"
 #include "data/date_key.h"
 #include "data/item_record.h"
+#include "data/journaled.h"
 #include "data/money.h"
 #include "data/text.h"
 #include "inventory/item_file.h"
@@ -43,8 +44,10 @@ bool RegularPaymentDue(const data::HeaderRecord& header, int64_t todayKey) {
          header.HdrRegularAmount != 0;
 }
 
-Status PostRegularPayment(data::Session& s, int64_t n, const data::HeaderRecord& before,
-                          const std::string& idCode, int64_t todayKey, int64_t todayNumber) {
+namespace {
+
+Status PostPayment(data::Session& s, int64_t n, const data::HeaderRecord& before,
+                   const std::string& idCode, int64_t todayKey, int64_t todayNumber) {
   data::HeaderRecord h = before;
   data::EntryRecord entry = CreatedEntry(idCode, n, kPayableKind, kRegularPayableItem,
                                          before.HdrRegularAmount, todayNumber);
@@ -59,9 +62,15 @@ Status PostRegularPayment(data::Session& s, int64_t n, const data::HeaderRecord&
     SetNextDate(&h, {kNoMorePaymentsMarker, kNoMorePaymentsMarker, kNoMorePaymentsMarker});
   st = accounts::WriteHeader(s, n, h);
   if (!st.ok()) return st;
-  st = accounts::AddToCachedTotal(s, accounts::CachedTotal::kPayables, cents);
-  if (!st.ok()) return st;
-  return SyncRunFiles(s);
+  return accounts::AddToCachedTotal(s, accounts::CachedTotal::kPayables, cents);
+}
+
+}  // namespace
+
+Status PostRegularPayment(data::Session& s, int64_t n, const data::HeaderRecord& before,
+                          const std::string& idCode, int64_t todayKey, int64_t todayNumber) {
+  return data::Journaled(s,
+                         [&] { return PostPayment(s, n, before, idCode, todayKey, todayNumber); });
 }
 
 RegularPayablesRun PostDueRegularPayables(data::Session& s) {

@@ -27,7 +27,7 @@ bool RegularPaymentDue(const data::HeaderRecord& header, int64_t todayKey);
 
 // Posts account `n`'s regular payment: the entry (kind "6", item 11, today), the header with
 // the new balance, one payment fewer (unless 999) and the next payment date (past today, or the
-// marker 99-99-99 when no payment remains), and the payables total.
+// marker 99-99-99 when no payment remains), and the payables total; one journaled update.
 platform::Status PostRegularPayment(data::Session& s, int64_t n, const data::HeaderRecord& before,
                                     const std::string& idCode, int64_t todayKey,
                                     int64_t todayNumber);

@@ -14,6 +14,8 @@
 #include "accounts/posting_dialogue.h"
 #include "accounts/undo_dialogue.h"
 #include "billing/aging.h"
+#include "billing/bill_run.h"
+#include "billing/regular_payables.h"
 #include "inventory/inventory_list.h"
 #include "inventory/items_ordered.h"
 #include "inventory/pricelist_listing.h"
@@ -63,6 +65,8 @@ const std::vector<ChoiceRoute> kChoiceRoutes = {
     {"3.5", &accounts::PrintBillStep},
     {"2.6", &billing::AgingReportStep},
     {"3.6", &billing::AgingReportStep},
+    {"2.8", &billing::BillRun},
+    {"3.8", &billing::PostRegularPayables},
     {"2.1", &accounts::PostAccountEntry},
     {"2.2", &accounts::PostAccountEntry},
     {"3.1", &accounts::PostAccountEntry},

@@ -33,6 +33,10 @@ int64_t BillCompany::AddDue(int64_t balance, const std::string& interval, int64_
   return AddAccount("1", name, h, id);
 }
 
+void BillCompany::AddIdleCustomers(int count) {
+  for (int i = 1; i <= count; ++i) AddAccount("1", "Aaa " + std::to_string(i));
+}
+
 BillSettings BillCompany::Settings(bool draft) { return BillSettingsOf(State().profile, draft); }
 
 accounts::Account BillCompany::AccountOf(int64_t n) {

@@ -29,6 +29,10 @@ class BillCompany : public AccountCompany {
   int64_t AddDue(int64_t balance, const std::string& interval = "1", int64_t nextDate = 19950615,
                  const std::string& name = "Smith, John", const std::string& id = "");
 
+  // `count` receivables named "Aaa 1" ... that are never due: index records enough that a
+  // scan looks at the keyboard before it reaches the accounts after them.
+  void AddIdleCustomers(int count);
+
   BillSettings Settings(bool draft = false);
   // The account as a scan hands it to the bill.
   accounts::Account AccountOf(int64_t n);
