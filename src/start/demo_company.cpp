@@ -338,7 +338,8 @@ class AccountPlanner {
   std::set<std::string> used_;
 };
 
-// The day after the year of business: the next bill or payment of a regular account.
+// The day after the year of business: the next bill of a customer, the next payment of a
+// regular vendor.
 void SetNextDate(const DemoSize& size, data::HeaderRecord& h) {
   int year = size.firstYear, month = size.firstMonth + size.months;
   while (month > 12) {
@@ -389,8 +390,10 @@ Status CreateDemoAccounts(data::Session& s, const DemoSize& size, DemoRandom& ra
         h.HdrCreditLimit =
             static_cast<int64_t>(planner.CreditLimits()[static_cast<size_t>(a.index)]) * 100;
         h.HdrChargeInterest = planner.Interest()[static_cast<size_t>(a.index)] ? "Y" : "N";
+        // Every customer is billed monthly, the first bill due the day after the year of
+        // business, so that the first bill run of the demonstration has bills to print.
+        SetNextDate(size, h);
         if (demo->contract) {
-          SetNextDate(size, h);
           h.HdrRegularAmount = books->contractAmount;
           h.HdrPaymentsLeft = 999;
           h.HdrRegularItem = books->contractItem;

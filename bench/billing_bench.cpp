@@ -1,0 +1,89 @@
+// The bill run and the aging report over the demonstration company's generator at size: a final
+// run (scan, bills composed into the work file, every due account billed in journaled updates,
+// then the work file printed to a file) and the receivables aging report, at 2,000 and 20,000
+// accounts with ten entries an account.
+//
+//   BM_FinalBillRun/N    each iteration on a fresh copy of the data set; printer: a file
+//   BM_AgingReport/N     receivables, printed to a file
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "billing/aging.h"
+#include "billing/bill_run.h"
+#include "demo_data_set.h"
+#include "platform/file_printer.h"
+
+namespace {
+
+using namespace kestrel;
+namespace fs = std::filesystem;
+
+// A copy of the data set of `accounts` accounts for one iteration.
+std::string FreshCopy(int64_t accounts) {
+  const std::string& home = bench::DemoDataSetHome(accounts, accounts * 10);
+  const std::string run = home + "-run";
+  fs::remove_all(run);
+  fs::copy(home, run, fs::copy_options::recursive);
+  return run;
+}
+
+void BM_FinalBillRun(benchmark::State& state) {
+  const int64_t accounts = state.range(0);
+  int64_t bills = 0, printed = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string run = FreshCopy(accounts);
+    {
+      platform::HeadlessPlatform headless(run);
+      headless.keyboard.SetIdleLimit(1 << 30);
+      platform::FilePrinter printer(run + "/bills.prn", run);
+      platform::Platform p{headless.screen, headless.keyboard, printer,
+                           headless.clock,  headless.files,    headless.shell};
+      data::Session s(p);
+      bench::OpenDemoDataSet(s);
+      s.state.PrinterReady = true;
+      state.ResumeTiming();
+      if (!s.platform.files.WriteLines(s.DataFileName(billing::kWorkFileBase), {}).ok())
+        state.SkipWithError("no work file");
+      const billing::ScanResult scan =
+          billing::ScanAndCompose(s, billing::BillSettingsOf(s.state.profile, /*draft=*/false));
+      const billing::PrintResult print = billing::PrintWorkFile(s, 0);
+      bills = scan.bills;
+      printed = print.bills;
+      state.PauseTiming();
+    }
+    fs::remove_all(run);
+    state.ResumeTiming();
+  }
+  state.counters["bills"] = static_cast<double>(bills);
+  state.counters["printed"] = static_cast<double>(printed);
+}
+BENCHMARK(BM_FinalBillRun)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_AgingReport(benchmark::State& state) {
+  const int64_t accounts = state.range(0);
+  const std::string run = FreshCopy(accounts);
+  int printedAccounts = 0;
+  {
+    platform::HeadlessPlatform headless(run);
+    headless.keyboard.SetIdleLimit(1 << 30);
+    platform::FilePrinter printer(run + "/aging.prn", run);
+    platform::Platform p{headless.screen, headless.keyboard, printer,
+                         headless.clock,  headless.files,    headless.shell};
+    data::Session s(p);
+    bench::OpenDemoDataSet(s);
+    s.state.PrinterReady = true;
+    for (auto _ : state) {
+      const billing::AgingRun aging = billing::AgingReport(s, accounts::AccountKind::kReceivable);
+      printedAccounts = aging.accounts;
+    }
+  }
+  fs::remove_all(run);
+  state.counters["accounts"] = printedAccounts;
+}
+BENCHMARK(BM_AgingReport)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
