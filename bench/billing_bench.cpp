@@ -21,6 +21,9 @@ namespace {
 using namespace kestrel;
 namespace fs = std::filesystem;
 
+// Two weeks after the year of business: every customer's first bill is due.
+constexpr char kToday[] = "12-15-2026";
+
 // A copy of the data set of `accounts` accounts for one iteration.
 std::string FreshCopy(int64_t accounts) {
   const std::string& home = bench::DemoDataSetHome(accounts, accounts * 10);
@@ -44,6 +47,7 @@ void BM_FinalBillRun(benchmark::State& state) {
                            headless.clock,  headless.files,    headless.shell};
       data::Session s(p);
       bench::OpenDemoDataSet(s);
+      s.state.profile[76] = kToday;
       s.state.PrinterReady = true;
       state.ResumeTiming();
       if (!s.platform.files.WriteLines(s.DataFileName(billing::kWorkFileBase), {}).ok())
@@ -75,6 +79,7 @@ void BM_AgingReport(benchmark::State& state) {
                          headless.clock,  headless.files,    headless.shell};
     data::Session s(p);
     bench::OpenDemoDataSet(s);
+    s.state.profile[76] = kToday;
     s.state.PrinterReady = true;
     for (auto _ : state) {
       const billing::AgingRun aging = billing::AgingReport(s, accounts::AccountKind::kReceivable);
