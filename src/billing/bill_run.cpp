@@ -97,8 +97,9 @@ Status ScanAccounts(data::Session& s, char lookupKind,
 ScanResult ScanAndCompose(data::Session& s, const BillSettings& settings) {
   ScanResult result;
   const std::string workFile = WorkFileName(s);
-  // A draft run writes its bills in batches; a final run adds each bill before it bills the
-  // account, so that a bill the work file holds is never missing from a reprint.
+  // Bills are added to the work file in batches; in a final run each batch just before the
+  // update that bills its accounts, so that no billed account's bill is missing from a
+  // reprint.
   std::vector<std::string> pending;
   auto flush = [&] {
     if (pending.empty()) return;
@@ -111,6 +112,7 @@ ScanResult ScanAndCompose(data::Session& s, const BillSettings& settings) {
   int inUpdate = 0;
   auto commit = [&] {
     if (!update) return Status::Ok();
+    flush();
     Status done = update->Finish(Status::Ok());
     update.reset();
     inUpdate = 0;
@@ -136,9 +138,6 @@ ScanResult ScanAndCompose(data::Session& s, const BillSettings& settings) {
           if (pending.size() > 4096) flush();
           return Status::Ok();
         }
-        // The bill reaches the work file before the account is billed: a bill the work file
-        // lacks is never one of a billed account.
-        flush();
         if (!update) update.emplace(s);
         Status billed =
             WriteBilledAccount(s, settings, n, account.header, lookup.LkpAccountId, bill);
@@ -147,7 +146,7 @@ ScanResult ScanAndCompose(data::Session& s, const BillSettings& settings) {
       },
       &result.stopped);
   if (st.ok()) st = commit();
-  flush();
+  if (st.ok()) flush();
   accounts::RequireOk(st, "bill the accounts");
   return result;
 }
