@@ -7,6 +7,7 @@
 //   BM_AgingReport/N     receivables, printed to a file
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -36,6 +37,7 @@ std::string FreshCopy(int64_t accounts) {
 void BM_FinalBillRun(benchmark::State& state) {
   const int64_t accounts = state.range(0);
   int64_t bills = 0, printed = 0;
+  double scanSeconds = 0, printSeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     const std::string run = FreshCopy(accounts);
@@ -52,9 +54,14 @@ void BM_FinalBillRun(benchmark::State& state) {
       state.ResumeTiming();
       if (!s.platform.files.WriteLines(s.DataFileName(billing::kWorkFileBase), {}).ok())
         state.SkipWithError("no work file");
+      const auto start = std::chrono::steady_clock::now();
       const billing::ScanResult scan =
           billing::ScanAndCompose(s, billing::BillSettingsOf(s.state.profile, /*draft=*/false));
+      const auto scanned = std::chrono::steady_clock::now();
       const billing::PrintResult print = billing::PrintWorkFile(s, 0);
+      scanSeconds += std::chrono::duration<double>(scanned - start).count();
+      printSeconds +=
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - scanned).count();
       bills = scan.bills;
       printed = print.bills;
       state.PauseTiming();
@@ -64,6 +71,9 @@ void BM_FinalBillRun(benchmark::State& state) {
   }
   state.counters["bills"] = static_cast<double>(bills);
   state.counters["printed"] = static_cast<double>(printed);
+  // Milliseconds per run of the scan (composing and billing) and of the print pass.
+  state.counters["scan_ms"] = 1000 * scanSeconds / static_cast<double>(state.iterations());
+  state.counters["print_ms"] = 1000 * printSeconds / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FinalBillRun)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
