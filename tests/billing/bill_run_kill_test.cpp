@@ -96,8 +96,9 @@ TEST(BillRunKillSweep, KilledAnywhereEveryAccountIsWholeOrUntouched) {
   for (int k = 0; k < kKills; ++k) {
     SCOPED_TRACE("kill " + std::to_string(k));
     CopyFiles(saved.path(), t.Home());
-    // A child starts slower than the run in this process: the kills spread over three lengths.
-    const auto delay = length * 3 * (k + 1) / kKills;
+    // A child starts slower than the run in this process: the kills spread over three lengths,
+    // from at once to a last child that is left to finish.
+    const auto delay = length * 3 * k / (kKills - 1);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -107,10 +108,13 @@ TEST(BillRunKillSweep, KilledAnywhereEveryAccountIsWholeOrUntouched) {
       Bill(t, op);
       _exit(0);
     }
-    std::this_thread::sleep_for(delay);
-    kill(child, SIGKILL);
+    if (k + 1 < kKills) {
+      std::this_thread::sleep_for(delay);
+      kill(child, SIGKILL);
+    }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (k + 1 == kKills) ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
     c.Open();  // finishes or drops what the journal holds
     int64_t total = 0;
