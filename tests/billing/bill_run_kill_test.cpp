@@ -114,7 +114,9 @@ TEST(BillRunKillSweep, KilledAnywhereEveryAccountIsWholeOrUntouched) {
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    if (k + 1 == kKills) ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    if (k + 1 == kKills) {
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
 
     c.Open();  // finishes or drops what the journal holds
     int64_t total = 0;
