@@ -4,7 +4,7 @@
 // accounts with ten entries an account.
 //
 //   BM_FinalBillRun/N    each iteration on a fresh copy of the data set; printer: a file
-//   BM_AgingReport/N     receivables, printed to a file
+//   BM_ReceivablesAging/N     receivables, printed to a file
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -77,7 +77,7 @@ void BM_FinalBillRun(benchmark::State& state) {
 }
 BENCHMARK(BM_FinalBillRun)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_AgingReport(benchmark::State& state) {
+void BM_ReceivablesAging(benchmark::State& state) {
   const int64_t accounts = state.range(0);
   const std::string run = FreshCopy(accounts);
   int printedAccounts = 0;
@@ -99,6 +99,6 @@ void BM_AgingReport(benchmark::State& state) {
   fs::remove_all(run);
   state.counters["accounts"] = printedAccounts;
 }
-BENCHMARK(BM_AgingReport)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReceivablesAging)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
