@@ -76,6 +76,7 @@ Status OpenRecordFileWaiting(Session& session, const std::string& dosName, int r
   bool waited = false;
   s = OpenWaiting(session, dosName, recordLength, &file, &waited);
   if (!s.ok()) return s;
+  // The same key as DeleteRecordFile's (journaled.h).
   std::string key = session.platform.files.HostPath(dosName);
   *out = session.journal->Wrap(dosName, key.empty() ? dosName : key, std::move(file));
   // Another workstation may have held the file through a crash: what it left is put right

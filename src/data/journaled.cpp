@@ -79,6 +79,15 @@ Status RecoverInterruptedUpdate(Session& session, Recovery* outcome) {
   return Status::Ok();
 }
 
+Status DeleteRecordFile(Session& session, const std::string& dosName) {
+  platform::FileSystem& files = session.platform.files;
+  const std::string key = files.HostPath(dosName);
+  session.journal->Forget(key.empty() ? dosName : key);
+  if (!files.Exists(dosName)) return Status::Ok();
+  Status s = files.Delete(dosName);
+  return s.IsNotFound() ? Status::Ok() : s;
+}
+
 UpdateScope::UpdateScope(Session& session)
     : session_(session), counts_(session.state.counts), active_(!session.journal->bypassed) {
   if (active_) session_.journal->Begin();

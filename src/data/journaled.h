@@ -40,6 +40,10 @@ enum class Recovery { kNothing, kFinished, kDropped, kBusy };
 // files are locked, so nothing of its update can be read meanwhile).
 platform::Status RecoverInterruptedUpdate(Session& session, Recovery* outcome = nullptr);
 
+// Deletes a record file of the company (when it exists), dropping what an open update holds for
+// it: a file created and abandoned inside the update must not come back at its commit.
+platform::Status DeleteRecordFile(Session& session, const std::string& dosName);
+
 // One level of an update, for operations that cannot be a single call (Journaled wraps one).
 class UpdateScope {
  public:

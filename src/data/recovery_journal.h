@@ -130,6 +130,8 @@ class RecoveryJournal : public std::enable_shared_from_this<RecoveryJournal> {
   platform::Status Apply(platform::FileSystem& files);
   // Forgets everything held.
   void Drop();
+  // Forgets what is held for one file (which is being deleted).
+  void Forget(const std::string& key) { held_.erase(key); }
 
   // Used by the wrapped files.
   struct Held {

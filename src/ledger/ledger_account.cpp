@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/company_files.h"
+#include "data/journaled.h"
 #include "data/text_records.h"
 #include "ui/name_index.h"
 
@@ -34,10 +35,7 @@ Status OpenOne(data::Session& s, const std::string& name, int recordLength,
 }
 
 Status DeleteIfPresent(data::Session& s, const std::string& name) {
-  if (!s.platform.files.Exists(name)) return Status::Ok();
-  Status st = s.platform.files.Delete(name);
-  if (st.IsNotFound()) return Status::Ok();
-  return st;
+  return data::DeleteRecordFile(s, name);
 }
 
 }  // namespace

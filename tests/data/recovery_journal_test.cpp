@@ -198,6 +198,17 @@ TEST_F(DataJournaledUpdate, AnInnerUpdateJoinsTheOuterOne) {
   EXPECT_EQ(OnDisk("ONE.001"), "AbC e");
 }
 
+TEST_F(DataJournaledUpdate, AFileCreatedAndDeletedInsideTheUpdateStaysGone) {
+  Session& s = t_.Session();
+  ASSERT_TRUE(Journaled(s, [&] {
+                auto fresh = Open(s, "NEW.001");
+                EXPECT_TRUE(fresh->Write(1, Rec('n')).ok());
+                fresh.reset();
+                return DeleteRecordFile(s, "NEW.001");
+              }).ok());
+  EXPECT_FALSE(t_.Platform().files.Exists("NEW.001"));
+}
+
 TEST_F(DataJournaledUpdate, ReplacementByRenameAndDeletion) {
   t_.WriteFileBytes("OLD.DAT", {'o'});
   t_.WriteFileBytes("NEW.TMP", {'n'});
