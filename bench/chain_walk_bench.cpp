@@ -1,11 +1,12 @@
 // The passes that walk every account's chain of entries, against the floor of reading the same
 // file in large blocks, at growing sizes: the aging report (printed to the captured printer),
 // the chain repair, and the plain block read of ACCOUNT summing its amounts (every field of each
-// entry decoded, then the amount alone).
+// entry decoded, then the amount alone); and the balance walk of the longest account.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
+#include "accounts/account_balance.h"
 #include "accounts/account_kind.h"
 #include "billing/aging.h"
 #include "data/company_files.h"
@@ -97,6 +98,36 @@ void BM_BlockReadAmountsOnly(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BlockReadAmountsOnly)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+
+// The walk of one account's chain that every drawing of an account's header screen runs, on the
+// longest account of the set.
+void BM_LongAccountBalanceWalk(benchmark::State& state) {
+  platform::HeadlessPlatform platform(bench::DemoDataSetHome(state.range(0), state.range(1)));
+  data::Session session(platform.Get());
+  bench::OpenDemoDataSet(session);
+  data::HeaderRecord longest;
+  int64_t most = -1;
+  platform::Status st = data::ScanRecords<data::HeaderRecord>(
+      *session.File(data::kHeaderChannel), 1, session.state.counts.AccountHeaderCount,
+      std::function<bool(int64_t, const data::HeaderRecord&)>(
+          [&](int64_t, const data::HeaderRecord& h) {
+            accounts::BalanceWalk walk;
+            if (accounts::ComputeBalanceWalk(session, h, &walk).ok() && walk.entries > most) {
+              most = walk.entries;
+              longest = h;
+            }
+            return true;
+          }));
+  if (!st.ok()) state.SkipWithError(st.ToString().c_str());
+  for (auto _ : state) {
+    accounts::BalanceWalk walk;
+    st = accounts::ComputeBalanceWalk(session, longest, &walk);
+    if (!st.ok()) state.SkipWithError(st.ToString().c_str());
+    benchmark::DoNotOptimize(walk.running);
+  }
+  state.counters["entries"] = static_cast<double>(most);
+}
+BENCHMARK(BM_LongAccountBalanceWalk)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kestrel
