@@ -148,6 +148,11 @@ platform::Status EncodeField(M T::*member, const T& record, std::span<uint8_t> o
 namespace detail {
 
 // Reads one field into its member; a field past the end of `in` gives the member's default.
+// A small record of numbers only (16 bytes) never holds the text alternatives of the member
+// variant, but GCC takes the visit of those alternatives for reads past the end of its
+// defaults object; the visit only ever runs the alternative the field names.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
 template <class T>
 void DecodeOne(const Field<T>& field, std::span<const uint8_t> in, T* record) {
   if (field.offset + field.width > static_cast<int>(in.size())) {
@@ -158,6 +163,7 @@ void DecodeOne(const Field<T>& field, std::span<const uint8_t> in, T* record) {
   DecodeValue(field.code, field.marker, in.subspan(field.offset, field.width),
               RefOf<ValueOut>(field, *record));
 }
+#pragma GCC diagnostic pop
 
 template <class T, class M>
 const Field<T>* FieldOf(M T::*member) {

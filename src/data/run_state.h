@@ -106,6 +106,9 @@ struct RunState {
   int BillRunRestartState = 0;
   int64_t BillRunRestartCount = 0;
 
+  // The sales invoice report (5.2): the customer account last given (0: none yet).
+  int64_t InvoiceReportAccount = 0;
+
   // Today as the profile holds it (element 76).
   const std::string& Today() const { return profile[76]; }
   // Screen attribute of the current colours.

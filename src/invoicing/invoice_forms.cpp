@@ -20,8 +20,6 @@ constexpr int kRightColumn = 45;
 constexpr int kAmountColumn = 65;
 constexpr int kDoubleSpacedBelow = 16;
 
-Status Keep(Status first, Status next) { return first.ok() ? next : first; }
-
 // A unit price with a third decimal shows it.
 bool HasThirdDecimal(double value) {
   const double mills = std::round(std::fabs(value) * 1000);
@@ -56,21 +54,22 @@ class FormPrinter {
 
   Status Heading(int copy, int page) {
     Status st = BusinessHeading();
-    st = Keep(st, Line(""));
+    st = platform::FirstFailure(st, Line(""));
     std::string title = plan_.pickSheets     ? "  PICK SHEET"
                         : plan_.Priced(copy) ? "I N V O I C E"
                                              : "PACKING SLIP";
-    st = Keep(st, Line(PrintRow().At(34, title)));
+    st = platform::FirstFailure(st, Line(PrintRow().At(34, title)));
     const bool firstSlip = copy == plan_.extra + plan_.invoices + 1;
-    st = Keep(st, Line(copy > 1 && !firstSlip ? PrintRow().At(38, "(COPY)") : PrintRow()));
-    st = Keep(
+    st = platform::FirstFailure(
+        st, Line(copy > 1 && !firstSlip ? PrintRow().At(38, "(COPY)") : PrintRow()));
+    st = platform::FirstFailure(
         st,
         Line(
             PrintRow().At(5, "DATE: " + invoice_.date).At(69, ui::FormatPicture("PAGE ##", page))));
-    st = Keep(st, Line(""));
-    st = Keep(st, Addresses(copy));
-    st = Keep(st, Line(""));
-    st = Keep(st, Line(""));
+    st = platform::FirstFailure(st, Line(""));
+    st = platform::FirstFailure(st, Addresses(copy));
+    st = platform::FirstFailure(st, Line(""));
+    st = platform::FirstFailure(st, Line(""));
     PrintRow numbers;
     if (!plan_.pickSheets && invoice_.number != 0) {
       numbers.At(5, "Invoice Number: " + ui::PlainNumber(invoice_.number));
@@ -78,19 +77,19 @@ class FormPrinter {
     if (!invoice_.purchaseOrder.empty() && invoice_.purchaseOrder[0] != ' ') {
       numbers.At(41, "Purchase Order number: " + invoice_.purchaseOrder);
     }
-    st = Keep(st, Line(numbers));
-    st = Keep(st, Line(""));
-    st = Keep(st, Line(PrintRow().At(5, invoice_.comment)));
-    st = Keep(st, Line(""));
+    st = platform::FirstFailure(st, Line(numbers));
+    st = platform::FirstFailure(st, Line(""));
+    st = platform::FirstFailure(st, Line(PrintRow().At(5, invoice_.comment)));
+    st = platform::FirstFailure(st, Line(""));
     PrintRow heads = PrintRow().At(5, "QUANTITY   ITEM  DESCRIPTION");
     if (plan_.Priced(copy)) heads.At(55, "UNIT PRICE  EXTENSION");
-    st = Keep(st, Line(heads));
-    return Keep(st, Line(""));
+    st = platform::FirstFailure(st, Line(heads));
+    return platform::FirstFailure(st, Line(""));
   }
 
   void Copy(int copy, Status* st) {
     page_ = 1;
-    *st = Keep(*st, Heading(copy, page_++));
+    *st = platform::FirstFailure(*st, Heading(copy, page_++));
     const int count = invoice_.LineCount();
     const bool remarksShown = p_[67] == "Y";
     for (int n = 1; n <= count; ++n) {
@@ -102,7 +101,7 @@ class FormPrinter {
       }
       row.At(22, line.description);
       if (remarksShown && !line.remarks.empty()) {
-        *st = Keep(*st, Line(row));
+        *st = platform::FirstFailure(*st, Line(row));
         row = PrintRow().At(22, line.remarks);
       }
       if (plan_.Priced(copy)) {
@@ -117,11 +116,11 @@ class FormPrinter {
           row.At(53, CreditAmount(static_cast<double>(line.extensionCents) / 100));
         }
       }
-      *st = Keep(*st, Line(row));
-      if (!remarksShown && count < kDoubleSpacedBelow) *st = Keep(*st, Line(""));
+      *st = platform::FirstFailure(*st, Line(row));
+      if (!remarksShown && count < kDoubleSpacedBelow) *st = platform::FirstFailure(*st, Line(""));
       BreakPageIfFull(copy, st);
     }
-    if (plan_.Priced(copy)) *st = Keep(*st, Totals());
+    if (plan_.Priced(copy)) *st = platform::FirstFailure(*st, Totals());
     if (!plan_.pickSheets) MessageLines(copy, st);
   }
 
@@ -137,14 +136,14 @@ class FormPrinter {
 
   void BreakPageIfFull(int copy, Status* st) {
     if (pageLines <= ui::FormLength(p_) - 10) return;
-    *st = Keep(*st, ui::EndPage(s_, pageLines));
-    *st = Keep(*st, Heading(copy, page_++));
+    *st = platform::FirstFailure(*st, ui::EndPage(s_, pageLines));
+    *st = platform::FirstFailure(*st, Heading(copy, page_++));
   }
 
   Status BusinessHeading() {
     Status st;
     if (p_[5] == "Y" || (p_[5] != "N" && p_[6] == "C")) {
-      for (int i = 0; i < 5; ++i) st = Keep(st, Line(""));
+      for (int i = 0; i < 5; ++i) st = platform::FirstFailure(st, Line(""));
       return st;
     }
     if (p_[5] != "N") return st;
@@ -152,7 +151,7 @@ class FormPrinter {
       const std::string& text = p_[static_cast<size_t>(i)];
       const int col =
           p_[65] == "Y" ? 5 : ui::CentredColumn(static_cast<int>(data::TrimRight(text).size()));
-      st = Keep(st, Line(PrintRow().At(col, data::TrimRight(text))));
+      st = platform::FirstFailure(st, Line(PrintRow().At(col, data::TrimRight(text))));
     }
     return st;
   }
@@ -162,16 +161,17 @@ class FormPrinter {
     Status st;
     if (!invoice_.SeparateBillTo()) {
       const InvoiceParty& a = invoice_.shipTo;
-      st = Keep(st, Line(PrintRow().At(x, "SOLD TO: " + a.accountNumber)));
-      st = Keep(st, Line(""));
-      st = Keep(st, Line(PrintRow().At(x, a.name)));
-      for (const std::string& address : a.address) st = Keep(st, Line(PrintRow().At(x, address)));
-      st = Keep(st, Line(""));
+      st = platform::FirstFailure(st, Line(PrintRow().At(x, "SOLD TO: " + a.accountNumber)));
+      st = platform::FirstFailure(st, Line(""));
+      st = platform::FirstFailure(st, Line(PrintRow().At(x, a.name)));
+      for (const std::string& address : a.address)
+        st = platform::FirstFailure(st, Line(PrintRow().At(x, address)));
+      st = platform::FirstFailure(st, Line(""));
       // The line stays when there is no telephone, so the lines start at the same place on
       // every form.
       PrintRow phone;
       if (!data::Trim(a.telephone).empty()) phone.At(x, TelephoneText(a.telephone));
-      return Keep(st, Line(phone));
+      return platform::FirstFailure(st, Line(phone));
     }
     // Ship-to first on pick sheets, on the first copy and on the first packing slip.
     const bool shipToFirst =
@@ -180,73 +180,75 @@ class FormPrinter {
     const InvoiceParty& right = shipToFirst ? invoice_.billTo : invoice_.shipTo;
     const std::string leftLabel = shipToFirst ? "SHIP TO: " : "BILL TO: ";
     const std::string rightLabel = shipToFirst ? "BILL TO: " : "SHIP TO: ";
-    st = Keep(st, Line(PrintRow()
-                           .At(x, leftLabel + left.accountNumber)
-                           .At(kRightColumn, rightLabel + right.accountNumber)));
-    st = Keep(st, Line(""));
-    st = Keep(st, Line(PrintRow().At(x, left.name).At(kRightColumn, right.name)));
+    st = platform::FirstFailure(st, Line(PrintRow()
+                                             .At(x, leftLabel + left.accountNumber)
+                                             .At(kRightColumn, rightLabel + right.accountNumber)));
+    st = platform::FirstFailure(st, Line(""));
+    st = platform::FirstFailure(st, Line(PrintRow().At(x, left.name).At(kRightColumn, right.name)));
     for (size_t i = 0; i < 3; ++i) {
-      st = Keep(st, Line(PrintRow().At(x, left.address[i]).At(kRightColumn, right.address[i])));
+      st = platform::FirstFailure(
+          st, Line(PrintRow().At(x, left.address[i]).At(kRightColumn, right.address[i])));
     }
-    st = Keep(st, Line(""));
+    st = platform::FirstFailure(st, Line(""));
     PrintRow phones;
     if (!data::Trim(left.telephone).empty()) phones.At(x, TelephoneText(left.telephone));
     if (!data::Trim(right.telephone).empty()) {
       phones.At(kRightColumn, TelephoneText(right.telephone));
     }
-    return Keep(st, Line(phones));
+    return platform::FirstFailure(st, Line(phones));
   }
 
   Status Totals() {
     Status st;
     if (totals_.totalTaxCents != 0) {
-      st = Keep(st, Line(""));
-      st = Keep(st, Line(PrintRow()
-                             .At(22, "Sales tax")
-                             .At(kAmountColumn,
-                                 CreditAmount(static_cast<double>(totals_.totalTaxCents) / 100))));
-      st = Keep(st, Line(""));
+      st = platform::FirstFailure(st, Line(""));
+      st = platform::FirstFailure(
+          st, Line(PrintRow()
+                       .At(22, "Sales tax")
+                       .At(kAmountColumn,
+                           CreditAmount(static_cast<double>(totals_.totalTaxCents) / 100))));
+      st = platform::FirstFailure(st, Line(""));
     }
     if (invoice_.shipping != 0) {
-      st = Keep(st, Line(""));
-      st = Keep(
+      st = platform::FirstFailure(st, Line(""));
+      st = platform::FirstFailure(
           st,
           Line(
               PrintRow().At(22, kShippingName).At(kAmountColumn, CreditAmount(invoice_.shipping))));
-      st = Keep(st, Line(""));
+      st = platform::FirstFailure(st, Line(""));
     }
-    st = Keep(st, Line(""));
+    st = platform::FirstFailure(st, Line(""));
     std::string label = "INVOICE TOTAL";
     if (invoice_.ratePercent < 0) {
       label += ui::FormatPicture(" (includes ##.#% discount)", std::fabs(invoice_.ratePercent));
     }
-    st = Keep(st,
-              Line(PrintRow().At(22, label).At(kAmountColumn, CreditAmount(totals_.invoiceTotal))));
-    st = Keep(st, Line(""));
+    st = platform::FirstFailure(
+        st, Line(PrintRow().At(22, label).At(kAmountColumn, CreditAmount(totals_.invoiceTotal))));
+    st = platform::FirstFailure(st, Line(""));
     if (invoice_.received > 0) {
-      st = Keep(st, Line(""));
+      st = platform::FirstFailure(st, Line(""));
       std::string paid = "AMOUNT PAID";
       if (invoice_.checkNumber > 0) {
         paid += " - Check Number" + ui::PlainNumber(static_cast<double>(invoice_.checkNumber));
       }
-      st = Keep(st, Line(PrintRow().At(22, paid).Amount(kAmountColumn, "$$####,,.##",
-                                                        invoice_.received)));
-      st = Keep(st, Line(""));
-      st = Keep(st, Line(PrintRow()
-                             .At(22, "BALANCE DUE")
-                             .Amount(kAmountColumn, "$$####,,.##",
-                                     totals_.invoiceTotal - invoice_.received)));
+      st = platform::FirstFailure(st, Line(PrintRow().At(22, paid).Amount(
+                                          kAmountColumn, "$$####,,.##", invoice_.received)));
+      st = platform::FirstFailure(st, Line(""));
+      st = platform::FirstFailure(st, Line(PrintRow()
+                                               .At(22, "BALANCE DUE")
+                                               .Amount(kAmountColumn, "$$####,,.##",
+                                                       totals_.invoiceTotal - invoice_.received)));
     }
     return st;
   }
 
   void MessageLines(int copy, Status* st) {
     if (data::Trim(p_[30]).empty()) return;
-    *st = Keep(*st, Line(""));
-    *st = Keep(*st, Line(""));
+    *st = platform::FirstFailure(*st, Line(""));
+    *st = platform::FirstFailure(*st, Line(""));
     for (size_t e = 30; e <= 39 && !data::Trim(p_[e]).empty(); ++e) {
       BreakPageIfFull(copy, st);
-      *st = Keep(*st, Line(data::TrimRight(p_[e])));
+      *st = platform::FirstFailure(*st, Line(data::TrimRight(p_[e])));
     }
   }
 
@@ -301,7 +303,7 @@ Status PrintInvoiceForms(data::Session& s, const Invoice& invoice, const Invoice
   for (int copy = 1; copy <= plan.Copies(); ++copy) {
     printer.Copy(copy, &st);
     if (!single) {
-      st = Keep(st, ui::EndPage(s, printer.pageLines));
+      st = platform::FirstFailure(st, ui::EndPage(s, printer.pageLines));
     } else {
       printer.pageLines = 0;
       if (copy < plan.Copies() && !AskForInvoiceForm(s)) {

@@ -23,6 +23,7 @@
 #include "inventory/reorder_list.h"
 #include "inventory/update_inventory.h"
 #include "inventory/update_pricelist.h"
+#include "invoicing/invoice_report.h"
 #include "ledger/chart_dialogs.h"
 #include "ledger/checkbook_posting.h"
 #include "ledger/ledger_balance_edit.h"
@@ -88,6 +89,7 @@ const std::vector<ChoiceRoute> kChoiceRoutes = {
     {"4.5", &inventory::PrintInventoryList},
     {"4.6", &inventory::EnterItemsOrdered},
     {"4.7", &inventory::PrintReorderList},
+    {"5.2", &invoicing::InvoiceReport},
     {"7.1", &timeclock::PostTimeEntries},
     {"7.2", &timeclock::TimeSummaryByClient},
     {"7.3", &timeclock::TimeSummaryByEmployee},

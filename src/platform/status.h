@@ -38,4 +38,7 @@ class [[nodiscard]] Status {
   std::string message_;
 };
 
+// The first failure of two steps that both run (a printed page goes on after a failed line).
+inline Status FirstFailure(Status first, Status next) { return first.ok() ? next : first; }
+
 }  // namespace kestrel::platform

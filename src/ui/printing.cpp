@@ -27,8 +27,6 @@ Key WaitForKey(data::Session& s) {
   return s.platform.keyboard.Read();
 }
 
-Status Keep(Status first, Status next) { return first.ok() ? next : first; }
-
 }  // namespace
 
 int FormLength(const data::Profile& profile) {
@@ -54,7 +52,8 @@ PrintAnswer PreparePrinter(data::Session& s, int& pageLines) {
   if (!answer.Go()) return answer;
   platform::Printer& printer = s.platform.printer;
   Status status = printer.BeginJob();
-  status = Keep(std::move(status), printer.Write(std::string(1, kCancelCondensed)));
+  status =
+      platform::FirstFailure(std::move(status), printer.Write(std::string(1, kCancelCondensed)));
   // A printer that cannot take the first byte is not ready; the next report asks again.
   s.state.PrinterReady = status.ok();
   s.state.PrinterWidth = kPrinterWidth;
@@ -70,7 +69,7 @@ Status PrintLine(data::Session& s, int& pageLines, std::string_view text) {
   do {
     std::string_view piece = text.substr(0, std::min(text.size(), width));
     text.remove_prefix(piece.size());
-    status = Keep(std::move(status), s.platform.printer.WriteLine(piece));
+    status = platform::FirstFailure(std::move(status), s.platform.printer.WriteLine(piece));
     ++pageLines;
   } while (!text.empty());
   return status;
@@ -101,7 +100,7 @@ Status PrintHeading(data::Session& s, int& pageLines) {
   if (p[5] == "Y") {
     if (SingleSheets(p)) return status;
     for (int i = 0; i < kHeadingLines; ++i)
-      status = Keep(std::move(status), PrintLine(s, pageLines, ""));
+      status = platform::FirstFailure(std::move(status), PrintLine(s, pageLines, ""));
     return status;
   }
   const bool windowEnvelope = p[65] == "Y";
@@ -109,7 +108,8 @@ Status PrintHeading(data::Session& s, int& pageLines) {
     const std::string& text = p[element];
     int column =
         windowEnvelope ? kWindowEnvelopeColumn : CentredColumn(static_cast<int>(text.size()));
-    status = Keep(std::move(status), PrintLine(s, pageLines, std::string(column - 1, ' ') + text));
+    status = platform::FirstFailure(std::move(status),
+                                    PrintLine(s, pageLines, std::string(column - 1, ' ') + text));
   }
   return status;
 }
@@ -124,7 +124,8 @@ Status EndPage(data::Session& s, int& pageLines) {
     target = (used + form - 1) / form * form;
   }
   Status status;
-  while (pageLines < target) status = Keep(std::move(status), PrintLine(s, pageLines, ""));
+  while (pageLines < target)
+    status = platform::FirstFailure(std::move(status), PrintLine(s, pageLines, ""));
   pageLines = 0;
   return status;
 }
