@@ -106,6 +106,12 @@ struct RunState {
   int BillRunRestartState = 0;
   int64_t BillRunRestartCount = 0;
 
+  // Invoice preparation (5.1, 5.3): the invoice date last given (the next invoice's default;
+  // empty: today) and the counts of invoice copies and packing slips last printed.
+  std::string LastInvoiceDate;
+  int InvoiceCopies = 1;
+  int PackingSlips = 0;
+
   // The sales invoice report (5.2): the customer account last given (0: none yet).
   int64_t InvoiceReportAccount = 0;
 

@@ -7,6 +7,7 @@
 
 #include "data/codec.h"
 #include "data/company_files.h"
+#include "data/journaled.h"
 #include "data/record_codec.h"
 
 namespace kestrel::invoicing {
@@ -87,7 +88,28 @@ Status CorrectOlderLayout(RecordFile& file) {
     st = data::WriteRecord(file, to, record);
     if (!st.ok()) return st;
   }
-  return file.Sync();
+  return Status::Ok();
+}
+
+}  // namespace
+
+namespace {
+
+Status ExtendToYear(RecordFile& file, int currentYear) {
+  const bool empty = file.RecordCount() == 0;
+  SalesRecord header;
+  Status st = ReadSales(file, kSalesHeaderRecord, &header);
+  if (!st.ok()) return st;
+  // A header that names no year after 1980 (a new file) gets every record from 1 on.
+  const int lastYear =
+      std::max(kFirstSalesYear, empty ? kFirstSalesYear : static_cast<int>(header.SalesTotal));
+  if (lastYear >= currentYear) return Status::Ok();
+  const int64_t first = lastYear == kFirstSalesYear ? 1 : SalesRecordOf(lastYear, 4) + 1;
+  st = WriteZeros(file, first, SalesRecordOf(currentYear, 4));
+  if (!st.ok()) return st;
+  header = SalesRecord{};
+  header.SalesTotal = currentYear;
+  return data::WriteRecord(file, kSalesHeaderRecord, header);
 }
 
 }  // namespace
@@ -97,30 +119,12 @@ Status OpenSalesHistory(data::Session& s, int currentYear) {
                                  SalesRecord::kRecordLength);
   if (!st.ok()) return st;
   RecordFile& file = *SalesHistoryFile(s);
-  const bool empty = file.RecordCount() == 0;
-  SalesRecord header;
-  st = ReadSales(file, kSalesHeaderRecord, &header);
-  if (!st.ok()) return st;
-  // A header that names no year after 1980 (a new file, or one whose first extension was cut
-  // short) gets every record from 1 on.
-  const int lastYear =
-      std::max(kFirstSalesYear, empty ? kFirstSalesYear : static_cast<int>(header.SalesTotal));
-  if (lastYear < currentYear) {
-    const int64_t first = lastYear == kFirstSalesYear ? 1 : SalesRecordOf(lastYear, 4) + 1;
-    st = WriteZeros(file, first, SalesRecordOf(currentYear, 4));
-    if (!st.ok()) return st;
-    // The quarters exist before the header says so: a crash in between only writes the same
-    // zeros again at the next opening.
-    st = file.Sync();
-    if (!st.ok()) return st;
-    header = SalesRecord{};
-    header.SalesTotal = currentYear;
-    st = data::WriteRecord(file, kSalesHeaderRecord, header);
-    if (!st.ok()) return st;
-    st = file.Sync();
-    if (!st.ok()) return st;
-  }
-  return CorrectOlderLayout(file);
+  // The new quarters, the header and the correction reach the file together or not at all: a
+  // correction cut short half-way would move records a second time at the next opening.
+  return data::Journaled(s, [&] {
+    Status extended = ExtendToYear(file, currentYear);
+    return extended.ok() ? CorrectOlderLayout(file) : extended;
+  });
 }
 
 Status SetNextInvoiceNumber(data::Session& s, double n) {

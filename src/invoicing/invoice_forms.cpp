@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "data/text.h"
+#include "inventory/item_line.h"
 #include "ui/line_editor.h"
 #include "ui/picture.h"
 #include "ui/printing.h"
@@ -20,14 +21,9 @@ constexpr int kRightColumn = 45;
 constexpr int kAmountColumn = 65;
 constexpr int kDoubleSpacedBelow = 16;
 
-// A unit price with a third decimal shows it.
-bool HasThirdDecimal(double value) {
-  const double mills = std::round(std::fabs(value) * 1000);
-  return std::fmod(mills, 10) != 0;
-}
-
 std::string PriceText(double price) {
-  return ui::FormatPicture(HasThirdDecimal(price) ? "$$####,,.###" : "$$#####,,.##", price);
+  return ui::FormatPicture(inventory::HasThirdDecimal(price) ? "$$####,,.###" : "$$#####,,.##",
+                           price);
 }
 
 // An amount of the form's right-hand column: its absolute value, "CR" after a negative one.

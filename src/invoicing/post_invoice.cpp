@@ -1,12 +1,12 @@
 #include "invoicing/post_invoice.h"
 
-#include <initializer_list>
 #include <string>
 
 #include "accounts/account_file.h"
 #include "accounts/write_entry.h"
 #include "data/codec.h"
 #include "data/invoice_records.h"
+#include "data/journaled.h"
 #include "data/money.h"
 #include "inventory/cost_layers.h"
 #include "inventory/item_file.h"
@@ -190,18 +190,8 @@ Status PostInvoice(data::Session& s, const Invoice& invoice, PostedInvoice* post
   PostedInvoice local;
   PostedInvoice* out = posted ? posted : &local;
   *out = PostedInvoice{};
-  Status st = Posting(s, invoice, out).Run();
-  if (!st.ok()) return st;
-  for (int channel :
-       std::initializer_list<int>{data::kInvoiceChannel, data::kItemChannel, data::kAccountChannel,
-                                  data::kDescriptionChannel, data::kHeaderChannel,
-                                  data::kBalanceChannel, kSalesHistoryChannel}) {
-    if (RecordFile* file = s.File(channel)) {
-      st = file->Sync();
-      if (!st.ok()) return st;
-    }
-  }
-  return Status::Ok();
+  // One update: the journal makes the whole invoice reach the files, or none of it.
+  return data::Journaled(s, [&] { return Posting(s, invoice, out).Run(); });
 }
 
 }  // namespace kestrel::invoicing

@@ -24,6 +24,7 @@
 #include "inventory/update_inventory.h"
 #include "inventory/update_pricelist.h"
 #include "invoicing/invoice_report.h"
+#include "invoicing/prepare_invoice.h"
 #include "ledger/chart_dialogs.h"
 #include "ledger/checkbook_posting.h"
 #include "ledger/ledger_balance_edit.h"
@@ -89,7 +90,9 @@ const std::vector<ChoiceRoute> kChoiceRoutes = {
     {"4.5", &inventory::PrintInventoryList},
     {"4.6", &inventory::EnterItemsOrdered},
     {"4.7", &inventory::PrintReorderList},
+    {"5.1", &invoicing::PrepareInvoice},
     {"5.2", &invoicing::InvoiceReport},
+    {"5.3", &invoicing::PrintPickSheets},
     {"7.1", &timeclock::PostTimeEntries},
     {"7.2", &timeclock::TimeSummaryByClient},
     {"7.3", &timeclock::TimeSummaryByEmployee},

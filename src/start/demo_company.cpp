@@ -22,6 +22,7 @@
 #include "setup/setup_operations.h"
 #include "start/demo_activity.h"
 #include "start/demo_catalogue.h"
+#include "start/demo_invoices.h"
 #include "start/demo_random.h"
 #include "start/demo_stock.h"
 #include "start/demo_time.h"
@@ -524,6 +525,8 @@ Status Build(data::Session& s, const DemoSize& size, DemoReport* report) {
   if (!(st = PostDemoTimeEntries(s, size, books, random, &timeEntries)).ok())
     return Check(st, "posting the time entries");
   if (!(st = WriteDemoStock(s, size, books)).ok()) return Check(st, "writing the stock");
+  if (!(st = PostDemoInvoices(s, size, books, random, report)).ok())
+    return Check(st, "posting the invoices");
   // The bookkeeper's 8.1 at the end of the year: the name file gets its free slots back, so
   // new names are inserted without shifting the index.
   if (!(st = ui::RebuildNameFile(s)).ok()) return Check(st, "reorganizing the name file");

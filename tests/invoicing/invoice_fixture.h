@@ -47,10 +47,8 @@ class InvoiceCompany {
     data::Profile& p = t.State().profile;
     p[17] = element17;
     p[18] = "F";
-    p[21] = "5";
-    p[22] = "1.5";
+    p[21] = ".05";
     p[71] = "STATE";
-    p[72] = "CITY";
     EXPECT_TRUE(inventory::CreateItemFile(t.Session()).ok());
     Reopen();
     customer = c.AddAccount({"1", "C1", "Brook Farm", 10000, 0, 0, 0});
@@ -58,10 +56,13 @@ class InvoiceCompany {
     salesman = c.AddAccount({"5", "", "Dana Miles"});
   }
 
-  void Reopen() {
-    accounts::test::PostingCompany::Open(t_.Session());
-    EXPECT_TRUE(OpenInvoiceFiles(t_.Session()).ok());
+  void Reopen() { Reopen(t_.Session()); }
+  // The company and invoice files opened on `s`, as the invoicing functions open them.
+  static void Reopen(data::Session& s) {
+    accounts::test::PostingCompany::Open(s);
+    EXPECT_TRUE(OpenInvoiceFiles(s).ok());
   }
+  static void Open(kestrel::testing::TestSession& t) { Reopen(t.Session()); }
 
   // An item with its newest and oldest layers (FIFO takes the oldest first).
   void StockItem(int64_t number, const std::string& name, double oldestUnits, double oldestCost,
