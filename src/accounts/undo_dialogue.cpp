@@ -7,6 +7,7 @@
 #include "accounts/account_names.h"
 #include "accounts/posting_steps.h"
 #include "accounts/undo_entry.h"
+#include "accounts/undo_posting.h"
 #include "ledger/ledger_open.h"
 #include "ui/screen_services.h"
 
@@ -41,7 +42,10 @@ void UndoLastTransaction(data::Session& s) {
       std::string(1, WordsOf(*kind).menuDigit) + ".7.1  UNDO the above transaction?  [Y/N]";
   ui::KeyAnswer answer = ledger::AskYesNo(s, question);
   if (answer.key != "Y") return;
-  RequireOk(UndoLastEntry(s, account.headerRecord, CachedTotalOf(*kind), last), "undo the entry");
+  LedgerUndo ledger;
+  RequireOk(UndoLastPosting(s, account, *kind, last, &ledger), "undo the entry");
+  const std::string message = LedgerUndoMessage(ledger);
+  if (!message.empty()) WaitForReturn(s, message);
 }
 
 }  // namespace kestrel::accounts

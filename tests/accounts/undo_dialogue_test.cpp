@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "accounts/posting_dialogue.h"
 #include "accounts/posting_fixture.h"
 #include "accounts/write_entry.h"
+#include "data/text.h"
 #include "support/harness.h"
 
 namespace kestrel::accounts {
@@ -65,21 +67,46 @@ TEST_F(UndoSession, UndoOfTheOnlyEntryEmptiesTheAccountAndTheLastRecord) {
   EXPECT_EQ(t.RowTrimmed(25), "ERROR. No transactions posted to account     12-1.");
 }
 
-TEST_F(UndoSession, UndoLeavesTheLedgerPostingOfTheEntry) {
+// A receipt autoposted as a deposit to the profile's ledger (element 14, CHECK): 2.2, item 1,
+// check 77, 40.00, Y to the ledger posting, C/R for its code.
+constexpr char kDepositedReceipt[] =
+    R"("ADAMS" Enter Enter "1" Enter Enter "77" Enter "4000" Enter Enter Enter "Y" "Y" Enter)";
+
+TEST_F(UndoSession, UndoAlsoEmptiesTheLedgerDepositThePostingWrote) {
   const int64_t adams = c.AddAccount("1", "ADAMS", "", 25000);
   c.AddLedger("CHECK", "Checking account");
-  ASSERT_EQ(Run("2", "2",
-                R"("ADAMS" Enter Enter "1" Enter Enter "77" Enter "4000" Enter Enter Enter "Y")"
-                R"("Y" Enter)",
-                &PostAccountEntry),
-            TestSession::Ended::kReturned);
-  const std::vector<uint8_t> ledger = t.FileBytes(kChecking);
-  ASSERT_EQ(c.Bytes(kChecking, 76, 2, 0, 10), "       -40");
+  c.PostLedger("CHECK", -500, "06-01-95", "", "Opening deposit");
+  ASSERT_EQ(Run("2", "2", kDepositedReceipt, &PostAccountEntry), TestSession::Ended::kReturned);
+  ASSERT_EQ(c.Bytes(kChecking, 76, 3, 0, 10), "       -40");
+  ASSERT_EQ(c.Bytes(kChecking, 76, 1, 0, 10), "     54000");
 
   ASSERT_EQ(Run("2", "7", R"("ADAMS" Enter "Y")", &UndoLastTransaction),
-            TestSession::Ended::kReturned);
+            TestSession::Ended::kScriptEnded);
+  EXPECT_EQ(t.RowTrimmed(25), "Also removed from ledger CHECK: 06-15-95 $40.00 Deposit");
   EXPECT_EQ(c.Header(adams).HdrBalance, 25000);
   EXPECT_EQ(c.Header(adams).HdrFirstEntry, 0);
+  // The deposit is emptied in place, as 1.6 deletes an entry; the balance is back; the
+  // opening deposit is untouched.
+  EXPECT_EQ(c.Bytes(kChecking, 76, 3, 0, 68), data::Padded("         0", 68));
+  EXPECT_EQ(c.Bytes(kChecking, 76, 1, 0, 10), "     50000");
+  EXPECT_EQ(c.Bytes(kChecking, 76, 2, 0, 10), "      -500");
+}
+
+TEST_F(UndoSession, ALedgerEntryChangedSinceIsLeftAndNamedForCorrection) {
+  const int64_t adams = c.AddAccount("1", "ADAMS", "", 25000);
+  c.AddLedger("CHECK", "Checking account");
+  ASSERT_EQ(Run("2", "2", kDepositedReceipt, &PostAccountEntry), TestSession::Ended::kReturned);
+  // Corrected in the ledger since: its amount is no longer what the posting wrote.
+  std::vector<uint8_t> ledger = t.FileBytes(kChecking);
+  const std::string corrected = "       -45";
+  std::copy(corrected.begin(), corrected.end(), ledger.begin() + 76);
+  t.WriteFileBytes(kChecking, ledger);
+
+  ASSERT_EQ(Run("2", "7", R"("ADAMS" Enter "Y")", &UndoLastTransaction),
+            TestSession::Ended::kScriptEnded);
+  EXPECT_EQ(t.RowTrimmed(25),
+            "Not in ledger CHECK as posted; correct with 1.6: 06-15-95 $40.00 Deposit");
+  EXPECT_EQ(c.Header(adams).HdrBalance, 25000);
   EXPECT_EQ(t.FileBytes(kChecking), ledger);
 }
 
