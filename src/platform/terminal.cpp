@@ -195,6 +195,7 @@ void TerminalScreen::Stop() {
   if (!started_) return;
   started_ = false;
   if (!suspended_) {
+    RestoreTitle();
     curs_set(1);
     endwin();
   }
@@ -205,7 +206,7 @@ void TerminalScreen::Stop() {
   terminal_ = nullptr;
 }
 
-bool TerminalScreen::TooSmall() const { return started_ && (LINES < kRows || COLS < kCols); }
+bool TerminalScreen::TooSmall() const { return started_ && (LINES < kRows - 1 || COLS < kCols); }
 
 void TerminalScreen::EnsureSize() {
   int rows = 0, cols = 0;
@@ -230,7 +231,7 @@ void TerminalScreen::DrawTooSmall() {
       "Kestrel Ledger needs a terminal of at least 80 columns by 25 rows; this one "
       "has " +
       std::to_string(COLS) + " columns by " + std::to_string(LINES) +
-      " rows. Please enlarge the window.";
+      " rows. Please enlarge the window, or press Esc or Q to end the program.";
   std::vector<std::string> lines = WrapWords(text, std::max(COLS, 1));
   for (size_t i = 0; i < lines.size() && static_cast<int>(i) < LINES; ++i)
     mvwaddnstr(stdscr, static_cast<int>(i), 0, lines[i].c_str(), COLS);
@@ -248,8 +249,13 @@ void TerminalScreen::Present() {
     showingTooSmall_ = false;
     repaint_ = true;
   }
+  const int hidden = LINES < kRows ? 1 : 0;
+  if (hidden != hiddenRows_) {
+    hiddenRows_ = hidden;
+    repaint_ = true;
+  }
   if (repaint_) werase(stdscr);
-  for (int r = 0; r < kRows; ++r) {
+  for (int r = hiddenRows_; r < kRows; ++r) {
     for (int c = 0; c < kCols; ++c) {
       size_t i = static_cast<size_t>(r * kCols + c);
       const Cell& cell = cells_[i];
@@ -262,7 +268,7 @@ void TerminalScreen::Present() {
       if (look.reverse) attrs |= A_REVERSE;
       cchar_t cc;
       setcchar(&cc, text, attrs, static_cast<short>(look.pair), nullptr);
-      mvwadd_wch(stdscr, r, c, &cc);
+      mvwadd_wch(stdscr, r - hiddenRows_, c, &cc);
       shown_[i] = cell;
     }
   }
@@ -272,8 +278,38 @@ void TerminalScreen::Present() {
     curs_set(wanted);
     cursorState_ = wanted;
   }
-  wmove(stdscr, cursorRow_ - 1, cursorCol_ - 1);
+  wmove(stdscr, std::max(cursorRow_ - 1 - hiddenRows_, 0), cursorCol_ - 1);
   wrefresh(stdscr);
+  if (hiddenRows_ > 0)
+    ShowTitle();
+  else
+    RestoreTitle();
+}
+
+void TerminalScreen::ShowTitle() {
+  std::string row = RowText(1);
+  row.erase(row.find_last_not_of(' ') + 1);
+  const size_t first = row.find_first_not_of(' ');
+  row.erase(0, first == std::string::npos ? row.size() : first);
+  std::string title = Cp437ToUtf8(row);
+  // The title ends at the first control character; the row has none, but a BEL or ESC in it
+  // would end the sequence early and send the rest to the screen.
+  std::erase_if(title, [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; });
+  if (titleSaved_ && title == title_) return;
+  // xterm's title stack (CSI 22 t / CSI 23 t) keeps the title the window had; OSC 2 sets ours.
+  std::string out = titleSaved_ ? "" : "\x1b[22;2t";
+  out += "\x1b]2;" + title + "\x07";
+  if (::write(STDOUT_FILENO, out.data(), out.size()) < 0) return;
+  titleSaved_ = true;
+  title_ = title;
+}
+
+void TerminalScreen::RestoreTitle() {
+  if (!titleSaved_) return;
+  titleSaved_ = false;
+  title_.clear();
+  const std::string out = "\x1b[23;2t";
+  if (::write(STDOUT_FILENO, out.data(), out.size()) < 0) return;
 }
 
 void TerminalScreen::Beep() {
@@ -338,8 +374,10 @@ std::optional<Key> TerminalKeyboard::Take(int waitMs) {
       return key;
     }
     if (std::optional<Key> key = decoder_.Next()) {
-      // While the screen cannot be shown the user cannot see what a key would do.
+      // While the screen cannot be shown the user cannot see what a key would do; Esc or Q
+      // leave the program, as the message says.
       if (screen_.TooSmall()) {
+        if (key->Is(KeyCode::kEsc) || key->IsChar('q') || key->IsChar('Q')) throw ProgramExit{0};
         screen_.Beep();
         continue;
       }

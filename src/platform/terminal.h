@@ -1,8 +1,10 @@
 // The real screen and keyboard: a terminal driven through ncursesw. This is the only code that
 // talks curses. The 80 x 25 cell buffer of Screen is drawn at the top left of the terminal, CP437
-// characters as their Unicode forms; a terminal smaller than 80 x 25 is asked to grow and, when it
-// does not, shows a message until the user enlarges it. The terminal is given back on every way
-// out: Stop(), exit(), a fatal signal (SIGINT, SIGTERM, SIGHUP, SIGSEGV ...).
+// characters as their Unicode forms; a terminal smaller than 80 x 25 is asked to grow. One of 80 x
+// 24 (the size most emulators open at) that does not grow shows rows 2-25 and carries row 1, the
+// status line, in the window title, until the window has 25 rows again; a smaller one shows a
+// message until the user enlarges it, and Esc or Q there ends the program. The terminal is given
+// back on every way out: Stop(), exit(), a fatal signal (SIGINT, SIGTERM, SIGHUP, SIGSEGV ...).
 //
 // Colours: 16 colours where the terminal has them, else 8 colours with bold for the bright ones;
 // NO_COLOR (set and not empty) or a terminal without colours gives the monochrome screen. Blink is
@@ -47,7 +49,7 @@ class TerminalScreen : public Screen {
   void Resume();
   // The terminal changed size: everything is drawn again (or the too-small message).
   void Resized();
-  // True while the terminal is smaller than 80 x 25.
+  // True while the terminal is smaller than 80 x 24 (at 80 x 24 the screen is shown without row 1).
   bool TooSmall() const;
 
   // The visible text of the cell buffer, for printing after Stop() (see platform::DumpText).
@@ -56,13 +58,20 @@ class TerminalScreen : public Screen {
  private:
   void EnsureSize();
   void DrawTooSmall();
+  // Row 1 in the window title while the terminal shows rows 2-25; the title it had before
+  // given back once the row is on the screen again.
+  void ShowTitle();
+  void RestoreTitle();
 
   void* terminal_ = nullptr;  // the curses SCREEN
   bool started_ = false;
   bool suspended_ = false;
   bool repaint_ = true;
   bool showingTooSmall_ = false;
-  int cursorState_ = -1;  // last curs_set value
+  int hiddenRows_ = 0;       // rows at the top not shown: 1 on a 24-row terminal
+  bool titleSaved_ = false;  // the terminal's own title is pushed on its title stack
+  std::string title_;        // the title last sent
+  int cursorState_ = -1;     // last curs_set value
   TerminalAbilities abilities_;
   std::array<wchar_t, 256> glyphs_{};
   std::array<Cell, kRows * kCols> shown_{};

@@ -78,7 +78,7 @@ TEST_F(PlatformKeyTestTmux, DrawsTheFrameAndNamesEveryKey) {
 
 TEST_F(PlatformKeyTestTmux, ATooSmallTerminalWaitsUntilItIsEnlarged) {
   TmuxServer tmux;
-  ASSERT_TRUE(tmux.Start(kSession, Command(), 80, 24));
+  ASSERT_TRUE(tmux.Start(kSession, Command(), 80, 23));
   std::string screen;
   ASSERT_TRUE(
       tmux.WaitForText(kSession, "needs a terminal of at least 80 columns by 25 rows", &screen))

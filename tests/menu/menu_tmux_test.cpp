@@ -114,5 +114,46 @@ TEST_F(MenuTmuxTest, SecondWorkstationWaitsWhileTheFirstIsInsideAStep) {
   EXPECT_TRUE(tmux.WaitForText("second", "KESTREL LEDGER ENDED", &screen)) << screen;
 }
 
+TEST_F(MenuTmuxTest, At80By24RowsTwoToTwentyFiveShowAndRowOneIsTheWindowTitle) {
+  WriteProfile(SetUpCompany());
+  // tmux does not grow its window on request: the program stays at 24 rows.
+  ASSERT_TRUE(tmux.Start("a", Command(), 80, 24));
+  ASSERT_TRUE(tmux.WaitForText("a", "MAIN MENU - Press", &screen)) << screen;
+  std::vector<std::string> rows = testing::ScreenLines(screen);
+  ASSERT_GE(rows.size(), 24u) << screen;
+  // Row 2, the key legend, is the top line; row 1 (company and clock) is the title instead.
+  EXPECT_NE(rows[0].find("Esc=Menu"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("Co/div 001-ACME SUPPLY"), std::string::npos) << screen;
+  EXPECT_NE(rows[23].find("MAIN MENU - Press"), std::string::npos) << screen;
+  EXPECT_NE(tmux.Title("a").find("Co/div 001-ACME SUPPLY"), std::string::npos) << tmux.Title("a");
+
+  // Into 2.4, its prompt on the last line (row 25), and back.
+  tmux.Send("a", {"2", "4"});
+  ASSERT_TRUE(tmux.WaitForText("a", "Enter ACCOUNT NAME/NUMBER", &screen)) << screen;
+  rows = testing::ScreenLines(screen);
+  ASSERT_GE(rows.size(), 24u) << screen;
+  EXPECT_NE(rows[23].find("Enter ACCOUNT NAME/NUMBER"), std::string::npos) << screen;
+  tmux.Send("a", {"Escape"});
+  ASSERT_TRUE(tmux.WaitForText("a", "MAIN MENU - Press", &screen)) << screen;
+  EXPECT_NE(testing::ScreenLines(screen)[0].find("Esc=Menu"), std::string::npos) << screen;
+
+  // Given 25 rows, the status line is on the screen again.
+  tmux.Resize("a", 80, 25);
+  EXPECT_TRUE(tmux.WaitForText("a", "Co/div 001-ACME SUPPLY", &screen)) << screen;
+  tmux.Send("a", {"Q"});
+  EXPECT_TRUE(tmux.WaitForText("a", "KESTREL LEDGER ENDED", &screen)) << screen;
+}
+
+TEST_F(MenuTmuxTest, BelowTwentyFourRowsTheMessageStaysAndEscEndsTheProgram) {
+  WriteProfile(SetUpCompany());
+  ASSERT_TRUE(tmux.Start(
+      "a",
+      "TERM=xterm-256color " + ShellQuote(KESTREL_BINARY) + " --home " + ShellQuote(dir.path()), 80,
+      23));
+  ASSERT_TRUE(tmux.WaitForText("a", "needs a terminal of at least 80 columns", &screen)) << screen;
+  tmux.Send("a", {"Escape"});
+  EXPECT_TRUE(tmux.WaitForEnd("a")) << tmux.Capture("a");
+}
+
 }  // namespace
 }  // namespace kestrel::menu

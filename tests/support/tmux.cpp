@@ -58,6 +58,13 @@ std::string TmuxServer::Capture(const std::string& session) {
   return out;
 }
 
+std::string TmuxServer::Title(const std::string& session) {
+  std::string out;
+  Run({"display-message", "-p", "-t", session, "#{pane_title}"}, &out);
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+
 bool TmuxServer::Alive(const std::string& session) {
   return Run({"has-session", "-t", session}) == 0;
 }

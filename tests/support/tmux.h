@@ -32,6 +32,8 @@ class TmuxServer {
   std::string Capture(const std::string& session);
   bool Alive(const std::string& session);
   void Resize(const std::string& session, int cols, int rows);
+  // The window title the program set (OSC 2).
+  std::string Title(const std::string& session);
 
   // Polls the screen until `pred` holds or `seconds` pass; the last screen is left in *screen.
   bool WaitFor(const std::string& session, const std::function<bool(const std::string&)>& pred,
