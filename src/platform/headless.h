@@ -16,7 +16,10 @@ namespace kestrel::platform {
 
 class MemoryScreen : public Screen {
  public:
-  void Beep() override { ++beeps_; }
+  void Beep() override {
+    ++beeps_;
+    ++beepCount_;
+  }
   int Beeps() const { return beeps_; }
   void ResetBeeps() { beeps_ = 0; }
 

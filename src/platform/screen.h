@@ -57,8 +57,12 @@ class Screen {
   // Makes the buffer visible to the user (a no-op for the headless screen).
   virtual void Present() {}
   virtual void Beep() = 0;
+  // Every beep since the screen was made (each implementation counts its own): the line editor
+  // tells by it that the answer of a question was refused.
+  uint64_t BeepCount() const { return beepCount_; }
 
  protected:
+  uint64_t beepCount_ = 0;
   std::array<Cell, kRows * kCols> cells_;
   int cursorRow_ = 1;
   int cursorCol_ = 1;

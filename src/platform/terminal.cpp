@@ -313,7 +313,11 @@ void TerminalScreen::RestoreTitle() {
 }
 
 void TerminalScreen::Beep() {
-  if (started_ && !suspended_) beep();
+  ++beepCount_;
+  if (!started_ || suspended_) return;
+  // Most terminals mute the bell: the visual bell as well, so that a refusal is seen.
+  beep();
+  flash();
 }
 
 void TerminalScreen::Suspend() {

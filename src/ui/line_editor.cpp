@@ -99,6 +99,22 @@ std::string DecimalText(const TypedNumber& n) {
   return text;
 }
 
+// The question asked last and its field as it showed it before and after the answer. When
+// the same question is asked again after a beep, its answer was refused: the refused text still
+// standing in the field is taken away, so that the field shows what it did before.
+struct LastQuestion {
+  const data::Session* session = nullptr;
+  std::string prompt;
+  FieldPosition field;
+  std::vector<Cell> before;
+  std::vector<Cell> after;
+  uint64_t beeps = 0;
+};
+LastQuestion& Last() {
+  static LastQuestion last;
+  return last;
+}
+
 class LineEditor {
  public:
   LineEditor(data::Session& s, const LineRequest& request)
@@ -114,6 +130,7 @@ class LineEditor {
     }
     text_ = req_.initial;
     cursor_ = static_cast<int>(text_.size());
+    if (AskedAgainAfterARefusal()) PutField(Last().before);
     SaveField();
   }
 
@@ -129,6 +146,7 @@ class LineEditor {
     window_.reset();
     ClearPromptLine(s_);
     screen_.ShowCursor(false);
+    RememberQuestion();
     return result_;
   }
 
@@ -365,11 +383,43 @@ class LineEditor {
     DrawField();
   }
 
-  void SaveField() {
-    if (!req_.field) return;
+  void SaveField() { fieldSaved_ = FieldCells(); }
+
+  std::vector<Cell> FieldCells() const {
+    std::vector<Cell> cells;
+    if (!req_.field) return cells;
     for (int r = 0; r < FieldRows(); ++r)
       for (int c = 0; c < FieldWidth(); ++c)
-        fieldSaved_.push_back(screen_.At(req_.field->row + r, req_.field->col + c));
+        cells.push_back(screen_.At(req_.field->row + r, req_.field->col + c));
+    return cells;
+  }
+
+  void PutField(const std::vector<Cell>& cells) {
+    size_t i = 0;
+    for (int r = 0; r < FieldRows(); ++r)
+      for (int c = 0; c < FieldWidth() && i < cells.size(); ++c, ++i)
+        screen_.Put(req_.field->row + r, req_.field->col + c, cells[i].ch, cells[i].attr);
+  }
+
+  // The same question, its field untouched since it ended, and a beep in between.
+  bool AskedAgainAfterARefusal() const {
+    const LastQuestion& last = Last();
+    if (!req_.field || last.session != &s_ || last.prompt != full_) return false;
+    const FieldPosition& f = *req_.field;
+    if (f.row != last.field.row || f.col != last.field.col || f.width != last.field.width)
+      return false;
+    return screen_.BeepCount() > last.beeps && FieldCells() == last.after &&
+           last.before.size() == last.after.size();
+  }
+
+  void RememberQuestion() {
+    LastQuestion& last = Last();
+    last.session = &s_;
+    last.prompt = full_;
+    last.field = req_.field.value_or(FieldPosition{});
+    last.before = fieldSaved_;
+    last.after = FieldCells();
+    last.beeps = screen_.BeepCount();
   }
 
   // The form shows the answer as it grows; with nothing typed it shows what it showed before.

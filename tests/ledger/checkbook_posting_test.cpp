@@ -287,6 +287,14 @@ TEST_F(CheckbookSession, AmountsWithMoreThanTwoDecimalsOrNoneAreRefused) {
   EXPECT_EQ(c.Field("!CHK.001", 2, 0, 10), "     -12.5");
 }
 
+TEST_F(CheckbookSession, ARefusedAmountIsTakenOffTheForm) {
+  // "12.345" is refused; asked again, the amount field no longer shows it.
+  MakeAccount("CHK");
+  Run(&PostDeposits, R"("CHK" Enter Enter Enter Enter Enter "12.345" Enter)");
+  EXPECT_EQ(c.t.Row(7).substr(65, 15), std::string(15, ' '));
+  EXPECT_EQ(Prompt(), "1.2.6  Enter TRANSACTION AMOUNT    $");
+}
+
 TEST_F(CheckbookSession, CheckShowsTheEntryLineOnTheScreen) {
   MakeAccount("CHK", "100");
   data::LedgerAccountRecord rent;

@@ -246,6 +246,37 @@ TEST_F(PromptTest, AnAmountThatIsNoNumberIsClearedAndAskedAgain) {
   }
 }
 
+TEST_F(PromptTest, ARefusedAnswerIsTakenOffTheFieldWhenTheQuestionComesAgain) {
+  // The caller refuses the first answer (a beep) and asks the same question again: the field
+  // shows what it showed before the refused answer. A question asked again without a refusal,
+  // or another question, leaves the field as it stands.
+  struct Case {
+    bool refused;
+    const char* secondPrompt;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {true, "3  Enter TELEPHONE", "old       "},
+      {false, "3  Enter TELEPHONE", "123456789 "},
+      {true, "4  Enter OTHER", "123456789 "},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.secondPrompt + std::string(k.refused ? " refused" : ""));
+    t.Platform().screen.Write(5, 10, "old       ", 7);
+    LineRequest first = Plain("3  Enter TELEPHONE");
+    first.field = FieldPosition{5, 10, 10};
+    LineRequest second = Plain(k.secondPrompt);
+    second.field = first.field;
+    t.Keys(R"("123456789" Enter)");
+    t.Run([&](data::Session& s) {
+      AskLine(s, first);
+      if (k.refused) s.platform.screen.Beep();
+      AskLine(s, second);
+    });
+    EXPECT_EQ(t.Row(5).substr(9, 10), k.shown);
+  }
+}
+
 TEST(PromptLiveAmount, MoneyAsTyped) {
   struct Case {
     const char* typed;
