@@ -226,11 +226,16 @@ PostingDialogue::Next PostingDialogue::TimeBilling() {
   ClearRows(s_, kHintRow, kDetailRow);
   ui::WriteAt(s_, kDetailRow, 1, "Time:", attr);
   ui::WriteAt(s_, kDetailRow, 20, "x Hourly Rate:", attr);
-  ui::WriteAt(s_, kDetailRow, 58, "= Price:", attr);
-  if (Percent() < 0)
-    ui::WriteAt(s_, kDetailRow, 45, ui::FormatPicture("- ###.#% DISCNT", -Percent()), attr);
-  else if (Percent() > 0)
-    ui::WriteAt(s_, kDetailRow, 45, ui::FormatPicture("+ ###.#%MARKUP", Percent()), attr);
+  // The percent, where the account has one, would run into the rate before it and the price
+  // label after it: it moves one column right, and the label gives up its "= " to make room.
+  if (Percent() == 0) {
+    ui::WriteAt(s_, kDetailRow, 58, "= Price:", attr);
+  } else {
+    const std::string percent = Percent() < 0 ? ui::FormatPicture("- ###.#% DISCNT", -Percent())
+                                              : ui::FormatPicture("+ ###.#%MARKUP", Percent());
+    ui::WriteAt(s_, kDetailRow, 46, percent, attr);
+    ui::WriteAt(s_, kDetailRow, 62, "Price:", attr);
+  }
 
   for (;;) {
     // The time, in hundredths of an hour as the entry keeps it (single precision).
