@@ -412,6 +412,35 @@ TEST_F(PostingSession, TheArrowKeysShowTheTimeAsItIsSet) {
   EXPECT_EQ(t.Row(24).substr(5, 13), "   2.10 Hours");
 }
 
+TEST_F(PostingSession, TheTimeBillingRowKeepsRateDiscountAndPriceApart) {
+  // Row 24 of time billing while the rate is asked: the time, the account's discount or
+  // markup, the price label; each readable, none running into the next.
+  struct Case {
+    int percent;
+    const char* row;
+  };
+  const Case cases[] = {
+      {0, "Time:   2.50 HOURS x Hourly Rate:                        = Price:"},
+      {-10, "Time:   2.50 HOURS x Hourly Rate:            -  10.0% DISCNT Price:"},
+      {15, "Time:   2.50 HOURS x Hourly Rate:            +  15.0%MARKUP  Price:"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.percent);
+    TestSession t2;
+    PostingCompany c2(t2);
+    test::AccountSetup setup;
+    setup.name = "ADAMS";
+    setup.ratePercent = k.percent;
+    c2.AddAccount(setup);
+    c2.NameItem(7, "Time billing");
+    t2.State().MenuGroup = "2";
+    t2.State().MenuItem = "1";
+    t2.Keys(R"("ADAMS" Enter Enter "7" Enter Enter "T" Enter "2.5" Enter "40")");
+    t2.Run([](data::Session& s) { PostAccountEntry(s); });
+    EXPECT_EQ(t2.RowTrimmed(24), k.row);
+  }
+}
+
 // ---- discount, credit limit, confirmation --------------------------------------------------
 
 TEST_F(PostingSession, TheDiscountIsAppliedOnRequest) {
