@@ -4,6 +4,7 @@
 
 #include "data/codec.h"
 #include "data/text.h"
+#include "ui/name_index.h"
 
 namespace kestrel::accounts {
 namespace {
@@ -39,7 +40,9 @@ std::optional<IndexName> IndexNameOf(std::string_view typed) {
 
   // A name must begin with a letter: a digit, a blank or punctuation in front would sort it
   // among the sentinels and out of reach of the search by typed letters.
-  const std::string padded = data::Padded(result.name, data::kLookupNameWidth);
+  // The test is made on the key the index files it by, where an accented capital counts as
+  // its base letter.
+  const std::string padded = ui::UpperKey(data::Padded(result.name, data::kLookupNameWidth));
   if (Compare(padded.substr(0, 2), "A ") < 0) return std::nullopt;
   if (Compare(padded, std::string(data::kLookupNameWidth, 'z')) > 0) return std::nullopt;
   return result;

@@ -46,6 +46,27 @@ char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+namespace {
+
+// The base capital of CP437 0x80-0xA5, '\0' where the character is no letter.
+constexpr char kAccentedBase[] = "CUEAAAACEEEIIIAAEAAOOOUUYOU\0\0\0\0\0AIOUNN";
+
+char AccentedBase(unsigned char u) {
+  if (u == 0xE1) return 'S';  // sharp s
+  if (u < 0x80 || u > 0xA5) return '\0';
+  return kAccentedBase[u - 0x80];
+}
+
+}  // namespace
+
+bool IsLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+         AccentedBase(static_cast<unsigned char>(c)) != '\0';
+}
+
+char BaseCapital(char c) {
+  const char base = AccentedBase(static_cast<unsigned char>(c));
+  return base != '\0' ? base : Upper(c);
+}
 
 }  // namespace kestrel::data

@@ -32,7 +32,12 @@ char Upper(char c);
 
 // The ASCII digits 0-9.
 bool IsDigit(char c);
-// The ASCII letters A-Z and a-z.
+// The letters of the PC character set (code page 437): A-Z, a-z and the accented Latin
+// letters (0x80-0x9A, 0xA0-0xA5, and 0xE1 for the sharp s). The Greek signs of the set are
+// there as mathematical symbols and do not count.
 bool IsLetter(char c);
+// The ASCII capital a letter is filed under: the letter upper-cased, accents taken off
+// ("\x90" E acute -> 'E', "\x86" a ring -> 'A'); other characters unchanged.
+char BaseCapital(char c);
 
 }  // namespace kestrel::data

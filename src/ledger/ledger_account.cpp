@@ -4,6 +4,7 @@
 
 #include "data/company_files.h"
 #include "data/journaled.h"
+#include "data/text.h"
 #include "data/text_records.h"
 #include "ui/name_index.h"
 
@@ -45,7 +46,7 @@ int64_t LedgerAccount::NextFree() const {
 }
 
 std::optional<std::string> LedgerCodeOf(std::string_view typed) {
-  std::string code = ui::UpperKey(typed);
+  std::string code = data::Upper(typed);
   size_t start = code.find_first_not_of(' ');
   code = start == std::string::npos ? std::string() : code.substr(start);
   if (code.empty() || code.size() > kLongestLedgerCode) return std::nullopt;

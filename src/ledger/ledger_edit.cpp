@@ -42,7 +42,7 @@ const std::string kBrowsePrompt = std::string(" [") + '\x1A' + "] for next recor
 
 bool EndsInCr(const std::string& typed) {
   if (typed.size() < 2) return false;
-  std::string tail = ui::UpperKey(typed.substr(typed.size() - 2));
+  std::string tail = data::Upper(typed.substr(typed.size() - 2));
   return tail == "CR";
 }
 

@@ -82,7 +82,11 @@ class IndexView {
 
 }  // namespace
 
-std::string UpperKey(std::string_view text) { return data::Upper(text); }
+std::string UpperKey(std::string_view text) {
+  std::string key(text);
+  for (char& c : key) c = data::BaseCapital(c);
+  return key;
+}
 
 bool IsFreeSlot(const LookupRecord& record) {
   return record.LkpName.find_first_not_of(' ') == std::string::npos;

@@ -21,7 +21,10 @@
 
 namespace kestrel::ui {
 
-// Lower-case letters a-z become A-Z; every other character (trailing blanks included) stays.
+// The key names are filed and searched by: letters become their base capitals (a-z to A-Z,
+// accented letters of the PC set to the capital they are filed under, "\x90mile" as "EMILE");
+// every other character (trailing blanks included) stays. A name that begins with an accented
+// capital sorts among the names of its base letter, between the sentinels.
 std::string UpperKey(std::string_view text);
 
 // A free slot: its name is blank.

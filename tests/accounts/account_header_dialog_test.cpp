@@ -121,6 +121,27 @@ TEST_F(AccountHeaderDialog, EscAtTheNameLeavesNoAccountBehind) {
   EXPECT_EQ(c.Lookup(c.Header(1).HdrLookupRecord).LkpName, "Jones");
 }
 
+TEST_F(AccountHeaderDialog, NamesBeginningWithAnAccentedCapitalAreTaken) {
+  // "Émile Dubois" and "Ångström" (CP437 0x90 and 0x8F), filed among the E and A names.
+  t.Keys(R"("A" Enter "Adams" Enter Esc)");
+  ASSERT_EQ(RunMenuFunction(), TestSession::Ended::kReturned);
+  t.Keys(R"("A" Enter "Fisher" Enter Esc)");
+  ASSERT_EQ(RunMenuFunction(), TestSession::Ended::kReturned);
+  t.Platform().screen.ResetBeeps();
+  t.Keys(std::string(R"("A" Enter ")") + "\x90mile Dubois" + R"(" Enter Esc)");
+  ASSERT_EQ(RunMenuFunction(), TestSession::Ended::kReturned);
+  t.Keys(std::string(R"("A" Enter ")") + "\x8fngstr\x94m" + R"(" Enter Esc)");
+  ASSERT_EQ(RunMenuFunction(), TestSession::Ended::kReturned);
+  EXPECT_EQ(t.Beeps(), 0);
+  ASSERT_EQ(c.State().counts.AccountHeaderCount, 4);
+  EXPECT_EQ(c.Lookup(c.Header(3).HdrLookupRecord).LkpName, "\x90mile Dubois");
+  EXPECT_EQ(c.Lookup(c.Header(4).HdrLookupRecord).LkpName, "\x8fngstr\x94m");
+  // The index order: Adams, Ångström, Émile Dubois, Fisher.
+  EXPECT_LT(c.Header(1).HdrLookupRecord, c.Header(4).HdrLookupRecord);
+  EXPECT_LT(c.Header(4).HdrLookupRecord, c.Header(3).HdrLookupRecord);
+  EXPECT_LT(c.Header(3).HdrLookupRecord, c.Header(2).HdrLookupRecord);
+}
+
 TEST_F(AccountHeaderDialog, RenamingMovesTheNameAndKeepsTheRest) {
   data::HeaderRecord h = AccountCompany::NewHeader();
   h.HdrAddress1 = "Old Street";

@@ -52,6 +52,14 @@ TEST(AccountNames, NamesThatDoNotBeginWithALetterAreRefused) {
     const bool letter = t == "A" || t == "Z";
     EXPECT_EQ(name.has_value(), letter);
   }
+  // A name may begin with an accented capital or small letter of the PC set.
+  for (const char* typed : {"\x90mile Dubois", "\x8fngstr\x94m",
+                            "\x82"
+                            "cole",
+                            "\xa5u\xa4"
+                            "ez"})
+    EXPECT_TRUE(IndexNameOf(typed)) << typed;
+  EXPECT_FALSE(IndexNameOf("\x9cpound"));  // the pound sign is no letter
   // Only the index form counts: "3M" may stand before the "*", not after it.
   EXPECT_FALSE(IndexNameOf("Company*3M"));
   EXPECT_TRUE(IndexNameOf("3M*Company"));

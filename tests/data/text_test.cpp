@@ -54,6 +54,23 @@ TEST(TextTest, BlanksDigitsAndLetters) {
   for (char c : {'/', ':', 'a', ' '}) EXPECT_FALSE(IsDigit(c)) << c;
   for (char c : {'A', 'Z', 'a', 'z'}) EXPECT_TRUE(IsLetter(c)) << c;
   for (char c : {'@', '[', '`', '{', '5'}) EXPECT_FALSE(IsLetter(c)) << c;
+  // The accented letters of the PC set count; its currency and Greek signs do not.
+  for (char c : {'\x80', '\x8f', '\x90', '\x9a', '\xa0', '\xa5', '\xe1'})
+    EXPECT_TRUE(IsLetter(c)) << static_cast<int>(static_cast<unsigned char>(c));
+  for (char c : {'\x9b', '\x9f', '\xa6', '\xb0', '\xe0', '\xe2', '\xff'})
+    EXPECT_FALSE(IsLetter(c)) << static_cast<int>(static_cast<unsigned char>(c));
+}
+
+TEST(TextTest, BaseCapitals) {
+  struct Case {
+    char c;
+    char base;
+  };
+  const Case cases[] = {{'a', 'A'},    {'Z', 'Z'},       {'\x90', 'E'}, {'\x82', 'E'},
+                        {'\x8f', 'A'}, {'\x94', 'O'},    {'\xa4', 'N'}, {'\xe1', 'S'},
+                        {'{', '{'},    {'\x9c', '\x9c'}, {' ', ' '}};
+  for (const Case& k : cases)
+    EXPECT_EQ(BaseCapital(k.c), k.base) << static_cast<int>(static_cast<unsigned char>(k.c));
 }
 
 }  // namespace

@@ -10,10 +10,12 @@
 namespace kestrel::ui {
 namespace {
 
-TEST(LookupKey, UpperCasesOnlyTheLettersAToZ) {
+TEST(LookupKey, LettersBecomeTheirBaseCapitals) {
   EXPECT_EQ(UpperKey("Smith, John  "), "SMITH, JOHN  ");  // trailing blanks stay
   EXPECT_EQ(UpperKey("o'brien & co{}"), "O'BRIEN & CO{}");
-  EXPECT_EQ(UpperKey("3m \x82t\xa4"), "3M \x82T\xa4");  // code page 437 letters are not a-z
+  // Accented letters of code page 437 are filed under their base letter; other signs stay.
+  EXPECT_EQ(UpperKey("3m \x82t\xa4"), "3M ETN");
+  EXPECT_EQ(UpperKey("\x90mile \x9c"), "EMILE \x9c");
   EXPECT_EQ(UpperKey(""), "");
 }
 
