@@ -103,7 +103,9 @@ class PosixRecordFile : public RecordFile {
     size_t want = static_cast<size_t>(count) * recordLength_;
     if (first < 1 || out.size() < want) return Status::Invalid(path_ + ": bad record request");
     off_t offset = static_cast<off_t>(first - 1) * recordLength_;
-    if (FromMap(offset, want, out.data())) return Status::Ok();
+    // Single records come from the map; a scan's large blocks are read as they are, so that a
+    // pass over a whole file does not keep the file's pages in the process.
+    if (count == 1 && FromMap(offset, want, out.data())) return Status::Ok();
     std::fill(out.begin(), out.begin() + want, ' ');
     size_t done = 0;
     while (done < want) {
