@@ -125,8 +125,9 @@ TEST_F(PrintJobsTest, AReportPipedToTheSpoolerIsOneJob) {
   fs::create_directory(bin);
   {
     std::ofstream lp(bin + "/lp");
+    // Kept under a hidden name until the job has ended, so that a job file is a whole job.
     lp << "#!/bin/sh\nn=$(ls " << ShellQuote(bin) << " | grep -c '^job')\ncat > " << ShellQuote(bin)
-       << "/job$n\n";
+       << "/.job$n && mv " << ShellQuote(bin) << "/.job$n " << ShellQuote(bin) << "/job$n\n";
   }
   fs::permissions(bin + "/lp", fs::perms::owner_all);
   ASSERT_TRUE(tmux.Start("PATH=" + ShellQuote(bin) + ":$PATH " + Command("|lp -o raw")));
@@ -136,7 +137,11 @@ TEST_F(PrintJobsTest, AReportPipedToTheSpoolerIsOneJob) {
   Step({"Enter"}, "9.6.1");
   Step({"Enter"}, "9.6.2");
   Step({"Enter"}, kMainMenu);
-  Step({"2", "6"}, kMainMenu);
+  // The menu stays on the screen while the aging report prints, and a key typed meanwhile is
+  // passed over by the report: Q waits for the report's job to end.
+  tmux.Keys({"2", "6"});
+  ASSERT_TRUE(WaitForFile(bin, "job1")) << tmux.LastScreen();
+  ASSERT_TRUE(tmux.WaitForPrompt(kMainMenu)) << tmux.LastScreen();
   tmux.Keys({"Q"});
   ASSERT_TRUE(tmux.WaitForExit()) << tmux.LastScreen();
   EXPECT_EQ(testing::FileNamesIn(bin), (std::vector<std::string>{"job0", "job1", "lp"}));
