@@ -3,13 +3,15 @@
 #include <algorithm>
 
 #include "data/date_key.h"
+#include "data/text.h"
 
 namespace kestrel::ui {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool AllDigits(std::string_view text) { return std::all_of(text.begin(), text.end(), IsDigit); }
+bool AllDigits(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return data::IsDigit(c); });
+}
 
 bool IsFunction(std::string_view group, std::string_view item, std::string_view g,
                 std::string_view i) {

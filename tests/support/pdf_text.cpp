@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "data/text.h"
 #include "platform/cp437.h"
 #include "support/tmux.h"
 
@@ -24,11 +25,6 @@ std::string Output(const std::string& command) {
   while ((got = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), got);
   ::pclose(pipe);
   return out;
-}
-
-std::string TrimRight(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\r')) s.pop_back();
-  return s;
 }
 
 void DropTrailingBlankLines(std::vector<std::string>* lines) {
@@ -54,7 +50,7 @@ TextPages PdfTextPages(const std::string& path, bool condensed) {
     std::vector<std::string> lines;
     std::stringstream in(page);
     std::string line;
-    while (std::getline(in, line)) lines.push_back(TrimRight(line));
+    while (std::getline(in, line)) lines.push_back(data::TrimRight(line));
     DropTrailingBlankLines(&lines);
     pages.push_back(lines);
   }
@@ -92,7 +88,7 @@ TextPages SpoolPages(std::string_view job, int formLines) {
   for (size_t i = 0; i < job.size(); ++i) {
     const auto c = static_cast<unsigned char>(job[i]);
     if (c == '\n') {
-      lines.push_back(TrimRight(platform::Cp437ToUtf8(line)));
+      lines.push_back(data::TrimRight(platform::Cp437ToUtf8(line)));
       line.clear();
     } else if (c == 27) {
       ++i;
@@ -100,7 +96,7 @@ TextPages SpoolPages(std::string_view job, int formLines) {
       line += static_cast<char>(c);
     }
   }
-  if (!line.empty()) lines.push_back(TrimRight(platform::Cp437ToUtf8(line)));
+  if (!line.empty()) lines.push_back(data::TrimRight(platform::Cp437ToUtf8(line)));
   TextPages pages;
   for (size_t first = 0; first < lines.size(); first += formLines) {
     std::vector<std::string> page(lines.begin() + first,
