@@ -9,7 +9,7 @@
 namespace kestrel::accounts {
 namespace {
 
-constexpr int kMainMenuStep = 0;
+using data::kMainMenuStep;
 constexpr int kHeadsRow = 13;
 constexpr int kFirstEntryRow = 14;
 constexpr int kLastEntryRow = 24;

@@ -23,7 +23,7 @@ namespace {
 
 using ui::PrintRow;
 
-constexpr int kMainMenuStep = 0;
+using data::kMainMenuStep;
 constexpr char kMoney[] = "$$######,,.##";
 
 double Dollars(int64_t cents) { return data::DollarsOf(cents); }

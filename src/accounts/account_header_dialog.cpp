@@ -25,7 +25,7 @@ using platform::KeyCode;
 
 constexpr int kFirstStep = 1;
 constexpr int kLastStep = 19;
-constexpr int kMainMenuStep = 0;
+using data::kMainMenuStep;
 
 enum class StepEnd { kNext, kPrevious, kLeave };
 enum class SequenceEnd { kBackToQuestion, kDone };

@@ -26,8 +26,8 @@ namespace {
 using accounts::AccountKind;
 using platform::Status;
 
-constexpr int kMainMenuStep = 0;
-constexpr int kFirstIndexEntry = 2;
+using data::kMainMenuStep;
+constexpr int kFirstIndexEntry = data::kFirstLookupEntry;
 constexpr int kPrinterTypeLine = 28;
 constexpr int kTodayLine = 76;
 constexpr int kNameWidth = 31;

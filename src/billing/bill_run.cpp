@@ -20,8 +20,8 @@ namespace {
 
 using platform::Status;
 
-constexpr int kMainMenuStep = 0;
-constexpr int kFirstIndexEntry = 2;
+using data::kMainMenuStep;
+constexpr int kFirstIndexEntry = data::kFirstLookupEntry;
 // The keyboard is looked at every this many index records: often enough for Esc to answer at
 // once, rarely enough not to cost anything in a long run. A small company is through its
 // index before the first look, and keys typed ahead wait for the question after the scan.

@@ -20,7 +20,7 @@ namespace {
 
 using platform::Status;
 
-constexpr int kMainMenuStep = 0;
+using data::kMainMenuStep;
 constexpr char kPayableKind[] = "6";
 constexpr char kRegularPaymentName[] = "Regular payment";
 constexpr int64_t kUnlimitedPayments = 999;

@@ -24,6 +24,8 @@ namespace kestrel::data {
 inline constexpr char kLookupBase[] = "LOOKUP";
 inline constexpr int kLookupNameWidth = 31;
 inline constexpr int kNewLookupRecords = 4;
+// Record 1 is the start sentinel; the names start at record 2.
+inline constexpr int kFirstLookupEntry = 2;
 
 struct LookupRecord {
   static constexpr int kRecordLength = 44;

@@ -27,6 +27,10 @@ struct RecordCounts {
   double InvLastNumber = 0;        // the last invoice number (invoice file record 1)
 };
 
+// The step code of the main menu: a function that is done sets it and returns. (The other step
+// codes of the dispatcher are in menu/step_codes.h.)
+inline constexpr int kMainMenuStep = 0;
+
 // Step codes of the account add/update dialogue (2.3, 3.3, 6.3) for a function whose F9 hands
 // over to it (set ReturnStepCode to the re-entry code, StepCode to one of these, and return;
 // the dialogue comes back with ReturnAccount = the account added or updated, 0 for none).

@@ -20,7 +20,7 @@
 namespace kestrel::inventory {
 namespace {
 
-constexpr int kMainMenuStep = 0;
+using data::kMainMenuStep;
 constexpr char kStatus[] = "Printing INVENTORY LISTING... Press Esc for menu.";
 constexpr char kMoneyPicture[] = "$$######,,.##";
 constexpr char kCostThreeDecimals[] = "$$#####,,.###";

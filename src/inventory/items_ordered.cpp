@@ -11,7 +11,7 @@
 namespace kestrel::inventory {
 namespace {
 
-constexpr int kMainMenuStep = 0;
+using data::kMainMenuStep;
 
 enum class Next { kItemPrompt, kBrowse, kLeave };
 

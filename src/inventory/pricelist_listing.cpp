@@ -22,7 +22,7 @@ namespace {
 
 using platform::KeyCode;
 
-constexpr int kMainMenuStep = 0;
+using data::kMainMenuStep;
 // More lines than this on the screen and the list waits for the next screen.
 constexpr int kScreenListLines = 17;
 // Rows 7 to 24 hold the list; row 25 is the prompt line.

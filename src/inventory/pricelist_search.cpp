@@ -13,7 +13,7 @@
 namespace kestrel::inventory {
 namespace {
 
-constexpr int kMainMenuStep = 0;
+using data::kMainMenuStep;
 
 std::string PhrasePrompt(int number) {
   return "2  Enter phrase # " + std::to_string(number) + " to search for in DESCRIPTION";

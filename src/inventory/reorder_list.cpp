@@ -15,7 +15,7 @@
 namespace kestrel::inventory {
 namespace {
 
-constexpr int kMainMenuStep = 0;
+using data::kMainMenuStep;
 constexpr char kStatus[] = "4.7 - Printing INVENTORY REORDER LIST...Press Esc for menu.";
 
 void PrintedHeading(data::Session& s, ui::ReportWriter& w) {

@@ -9,7 +9,7 @@
 namespace kestrel::inventory {
 namespace {
 
-constexpr int kMainMenuStep = 0;
+using data::kMainMenuStep;
 
 }  // namespace
 

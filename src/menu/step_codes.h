@@ -29,7 +29,7 @@
 
 namespace kestrel::menu {
 
-inline constexpr int kMainMenuStep = 0;        // also the first start, until the menu was shown
+using data::kMainMenuStep;                     // also the first start, until the menu was shown
 inline constexpr int kRunChoiceStep = 1;       // run the function of MenuGroup/MenuItem
 inline constexpr int kSetupFromStartStep = 9;  // the company has no name and no accounts
 inline constexpr int kReloadProfileStep = 10;  // after a change of company

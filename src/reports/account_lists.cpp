@@ -24,8 +24,8 @@ using accounts::Account;
 using accounts::AccountKind;
 using platform::Status;
 
-constexpr int kMainMenuStep = 0;
-constexpr int kFirstIndexEntry = 2;
+using data::kMainMenuStep;
+constexpr int kFirstIndexEntry = data::kFirstLookupEntry;
 // An account number longer than this cannot be a header record (S4 record numbers).
 constexpr size_t kMaxNumberDigits = 8;
 

@@ -23,7 +23,7 @@ namespace {
 using platform::Status;
 using ui::PrintRow;
 
-constexpr int kMainMenuStep = 0;
+using data::kMainMenuStep;
 constexpr char kTotalAmount[] = "$$########,.##";
 
 void RequireOk(const Status& st, const char* what) {
