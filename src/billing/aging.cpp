@@ -1,5 +1,6 @@
 #include "billing/aging.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "accounts/account_file.h"
 #include "accounts/account_header_fields.h"
 #include "accounts/account_names.h"
+#include "accounts/forward_chains.h"
 #include "accounts/write_entry.h"
 #include "data/date_key.h"
 #include "data/lookup_record.h"
@@ -160,6 +162,11 @@ Status StoreCachedTotal(data::Session& s, AccountKind kind, int64_t cents) {
   return accounts::AddToCachedTotal(s, total, cents - data::BalanceCents(record));
 }
 
+// The ages of the accounts of `kind` that the report will print, by header record: those the
+// name index names with a balance other than 0.
+Status AgeIndexedAccounts(data::Session& s, AccountKind kind, const AgingCutOffs& cutOffs,
+                          std::vector<std::optional<AgedAccount>>* ages);
+
 }  // namespace
 
 AgingCutOffs AgingCutOffsOf(int64_t todayKey) {
@@ -180,39 +187,148 @@ AgingBucket BucketOfDate(const AgingCutOffs& cutOffs, int64_t dateKey) {
   return kCurrentMonth;
 }
 
-Status AgeAccount(data::Session& s, AccountKind kind, const data::HeaderRecord& header,
-                  const AgingCutOffs& cutOffs, AgedAccount* aged) {
-  *aged = AgedAccount();
-  auto& b = aged->buckets;
-  b[kOverThreeMonths] = header.HdrCarriedBalance;
-  const bool receivables = kind == AccountKind::kReceivable;
-  // The buckets need an entry's amount and dates only.
+namespace {
+
+// The fields aging reads of an entry: its amount and dates, and the link.
+const data::FieldSelection<data::EntryRecord>& AgingFields() {
   static const data::FieldSelection<data::EntryRecord> kFields(
       &data::EntryRecord::EntAmount, &data::EntryRecord::EntBilledDate, &data::EntryRecord::EntDate,
       &data::EntryRecord::EntNextEntry);
-  Status st = accounts::VisitChain(
-      s, header.HdrFirstEntry, kFields, [&](int64_t, const data::EntryRecord& entry) {
-        const int64_t cents = data::CentsOf(entry.EntAmount);
-        if (cents < 0) {
-          b[kOverThreeMonths] += cents;
-        } else if (receivables && entry.EntBilledDate == accounts::kNotBilled) {
-          b[kCurrentMonth] += cents;
-        } else {
-          const int64_t date = receivables ? entry.EntBilledDate : entry.EntDate;
-          b[BucketOfDate(cutOffs, data::DateKeyOfNumber(static_cast<double>(date)))] += cents;
-        }
-        return true;
-      });
-  // Credits beyond what an older bucket holds pay off the next younger one.
-  for (int from = kOverThreeMonths; from > kCurrentMonth; --from) {
-    if (b[from] < 0) {
-      b[from - 1] += b[from];
-      b[from] = 0;
-    }
+  return kFields;
+}
+
+// What aging takes of one entry: its cents and the bucket they go to before credits are carried
+// forward (a credit is the oldest money; a receivable entry not billed yet is current).
+struct AgedEntry {
+  int64_t cents = 0;
+  AgingBucket bucket = kCurrentMonth;
+};
+
+AgedEntry AgeEntry(const data::EntryRecord& entry, bool receivables, const AgingCutOffs& cutOffs) {
+  AgedEntry aged;
+  aged.cents = data::CentsOf(entry.EntAmount);
+  if (aged.cents < 0) {
+    aged.bucket = kOverThreeMonths;
+  } else if (receivables && entry.EntBilledDate == accounts::kNotBilled) {
+    aged.bucket = kCurrentMonth;
+  } else {
+    const int64_t date = receivables ? entry.EntBilledDate : entry.EntDate;
+    aged.bucket = BucketOfDate(cutOffs, data::DateKeyOfNumber(static_cast<double>(date)));
   }
-  for (int64_t cents : b) aged->balance += cents;
+  return aged;
+}
+
+// The buckets of an account from its carried-forward balance and its entries' shares.
+class AgedTotal {
+ public:
+  explicit AgedTotal(const data::HeaderRecord& header) {
+    aged_.buckets[kOverThreeMonths] = header.HdrCarriedBalance;
+  }
+  void Add(const AgedEntry& entry) { aged_.buckets[entry.bucket] += entry.cents; }
+  AgedAccount Finish() {
+    auto& b = aged_.buckets;
+    // Credits beyond what an older bucket holds pay off the next younger one.
+    for (int from = kOverThreeMonths; from > kCurrentMonth; --from) {
+      if (b[from] < 0) {
+        b[from - 1] += b[from];
+        b[from] = 0;
+      }
+    }
+    for (int64_t cents : b) aged_.balance += cents;
+    return aged_;
+  }
+
+ private:
+  AgedAccount aged_;
+};
+
+}  // namespace
+
+Status AgeAccount(data::Session& s, AccountKind kind, const data::HeaderRecord& header,
+                  const AgingCutOffs& cutOffs, AgedAccount* aged) {
+  const bool receivables = kind == AccountKind::kReceivable;
+  AgedTotal total(header);
+  Status st = accounts::VisitChain(s, header.HdrFirstEntry, AgingFields(),
+                                   [&](int64_t, const data::EntryRecord& entry) {
+                                     total.Add(AgeEntry(entry, receivables, cutOffs));
+                                     return true;
+                                   });
+  *aged = total.Finish();
   return st;
 }
+
+Status AgeAccounts(data::Session& s, AccountKind kind, std::span<const data::HeaderRecord> headers,
+                   const AgingCutOffs& cutOffs, std::vector<AgedAccount>* aged) {
+  const bool receivables = kind == AccountKind::kReceivable;
+  std::vector<int64_t> firsts;
+  std::vector<AgedTotal> totals;
+  firsts.reserve(headers.size());
+  totals.reserve(headers.size());
+  for (const data::HeaderRecord& h : headers) {
+    firsts.push_back(h.HdrFirstEntry);
+    totals.emplace_back(h);
+  }
+  std::vector<bool> tangled;
+  Status st = accounts::VisitForwardChains(
+      s, firsts, AgingFields(),
+      [&](size_t chain, int64_t, const data::EntryRecord& entry) {
+        totals[chain].Add(AgeEntry(entry, receivables, cutOffs));
+      },
+      &tangled);
+  aged->clear();
+  if (!st.ok()) return st;
+  aged->reserve(headers.size());
+  for (size_t i = 0; i < headers.size(); ++i) {
+    if (!tangled[i]) {
+      aged->push_back(totals[i].Finish());
+      continue;
+    }
+    AgedAccount walked;
+    st = AgeAccount(s, kind, headers[i], cutOffs, &walked);
+    if (!st.ok()) return st;
+    aged->push_back(walked);
+  }
+  return Status::Ok();
+}
+
+namespace {
+
+Status AgeIndexedAccounts(data::Session& s, AccountKind kind, const AgingCutOffs& cutOffs,
+                          std::vector<std::optional<AgedAccount>>* ages) {
+  const char kindCharacter = accounts::WordsOf(kind).lookupKind;
+  std::vector<int64_t> records;
+  std::vector<data::HeaderRecord> headers;
+  std::vector<bool> taken;
+  Status failure;
+  Status scan = data::ScanRecords<data::LookupRecord>(
+      *s.File(data::kLookupChannel), kFirstIndexEntry, s.state.counts.LookupCount,
+      [&](int64_t, const data::LookupRecord& record) {
+        if (ui::IsEndSentinel(record)) return false;
+        if (record.LkpKind.empty() || record.LkpKind[0] != kindCharacter) return true;
+        const int64_t n = record.LkpHeaderRecord;
+        if (!accounts::IsAccountRecord(s, n)) return true;
+        if (n >= static_cast<int64_t>(taken.size())) taken.resize(static_cast<size_t>(n + 1));
+        if (taken[static_cast<size_t>(n)]) return true;
+        taken[static_cast<size_t>(n)] = true;
+        data::HeaderRecord header;
+        failure = accounts::ReadHeader(s, n, &header);
+        if (!failure.ok()) return false;
+        if (header.HdrBalance == 0) return true;
+        records.push_back(n);
+        headers.push_back(header);
+        return true;
+      });
+  if (!scan.ok()) return scan;
+  if (!failure.ok()) return failure;
+  std::vector<AgedAccount> aged;
+  Status st = AgeAccounts(s, kind, headers, cutOffs, &aged);
+  if (!st.ok()) return st;
+  ages->assign(taken.size(), std::nullopt);
+  for (size_t i = 0; i < records.size(); ++i) (*ages)[static_cast<size_t>(records[i])] = aged[i];
+  return Status::Ok();
+}
+
+}  // namespace
 
 double BucketPercentage(int64_t bucketCents, int64_t totalCents) {
   if (totalCents == 0) return 100.0;
@@ -247,6 +363,10 @@ AgingRun AgingReport(data::Session& s, AccountKind kind) {
   const char kindCharacter = accounts::WordsOf(kind).lookupKind;
   platform::RecordFile* lookup = s.File(data::kLookupChannel);
   Status failure;
+  // The report writes headers and BALSHT only, so every account's entries can be aged first, in
+  // one pass over ACCOUNT.
+  std::vector<std::optional<AgedAccount>> ages;
+  accounts::RequireOk(AgeIndexedAccounts(s, kind, cutOffs, &ages), "age the accounts");
   bool escPressed = false;
   Status scan = data::ScanRecords<data::LookupRecord>(
       *lookup, kFirstIndexEntry, s.state.counts.LookupCount,
@@ -266,8 +386,12 @@ AgingRun AgingReport(data::Session& s, AccountKind kind) {
         if (header.HdrBalance == 0) return true;
 
         AgedAccount aged;
-        failure = AgeAccount(s, kind, header, cutOffs, &aged);
-        if (!failure.ok()) return false;
+        if (n < static_cast<int64_t>(ages.size()) && ages[static_cast<size_t>(n)]) {
+          aged = *ages[static_cast<size_t>(n)];
+        } else {
+          failure = AgeAccount(s, kind, header, cutOffs, &aged);
+          if (!failure.ok()) return false;
+        }
         if (aged.balance != header.HdrBalance) {
           failure = accounts::WriteHeaderBalance(s, n, aged.balance);
           if (!failure.ok()) return false;

@@ -13,6 +13,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "accounts/account_kind.h"
 #include "data/header_record.h"
@@ -52,6 +54,13 @@ struct AgedAccount {
 platform::Status AgeAccount(data::Session& s, accounts::AccountKind kind,
                             const data::HeaderRecord& header, const AgingCutOffs& cutOffs,
                             AgedAccount* aged);
+
+// The ages of many accounts at once, the entries read in one pass over ACCOUNT in blocks rather
+// than a walk of each chain (forward_chains.h): aged[i] is what AgeAccount gives for headers[i].
+// A chain the pass cannot follow is walked. Writes nothing.
+platform::Status AgeAccounts(data::Session& s, accounts::AccountKind kind,
+                             std::span<const data::HeaderRecord> headers,
+                             const AgingCutOffs& cutOffs, std::vector<AgedAccount>* aged);
 
 // A bucket's share of the total in percent, truncated to two decimals; 100 when the total is 0.
 double BucketPercentage(int64_t bucketCents, int64_t totalCents);

@@ -104,6 +104,7 @@ class Planner {
     PlanOpening();
     int y = size_.firstYear, m = size_.firstMonth;
     for (int i = 0; i < size_.months; ++i, Advance(&y, &m)) PlanMonth(y, m);
+    PlanLongAccount();
     SortByDay();
     NumberInDateOrder();
     PlanReturnedCheck();
@@ -446,12 +447,41 @@ class Planner {
     }
   }
 
+  // The long account: charges on days through the year, each paid some weeks later as its
+  // customer usually pays, until the account holds the number of entries asked for.
+  void PlanLongAccount() {
+    const int64_t target = size_.longAccountEntries;
+    if (target <= 0 || books_.customers.empty()) return;
+    int64_t count = 0;
+    for (const Event& e : events_)
+      if (e.who == kLongCustomer && IsCustomerAct(e.act)) ++count;
+    const DemoAccount& c = books_.customers[kLongCustomer];
+    while (count < target) {
+      const int64_t day = first_ + random_.Between(0, last_ - first_);
+      const int64_t cents = PlanCustomerCharge(kLongCustomer, day);
+      ++count;
+      const int64_t paid = day + random_.Between(8, 40);
+      if (count == target || paid > last_ || !random_.Chance(c.paysPercent)) continue;
+      Event& e = Add(paid, Act::kReceipt);
+      e.who = kLongCustomer;
+      e.cents = cents;
+      ++count;
+    }
+  }
+
+  static bool IsCustomerAct(Act act) {
+    return act == Act::kCustomerCharge || act == Act::kReceipt || act == Act::kReturnedCheck ||
+           act == Act::kRedeposit;
+  }
+
   // One customer's check bounces in the spring and is deposited again a few days later.
   void PlanReturnedCheck() {
     std::vector<size_t> candidates;
     const int64_t from = first_ + 90, to = last_ - 30;
+    const bool keepLong = size_.longAccountEntries > 0;
     for (size_t i = 0; i < events_.size(); ++i)
-      if (events_[i].act == Act::kReceipt && events_[i].day >= from && events_[i].day <= to)
+      if (events_[i].act == Act::kReceipt && events_[i].day >= from && events_[i].day <= to &&
+          !(keepLong && events_[i].who == kLongCustomer))
         candidates.push_back(i);
     if (candidates.empty()) return;
     const Event paid = events_[candidates[static_cast<size_t>(

@@ -50,6 +50,9 @@ struct DemoBooks {
   double contractAmount = 45.00;
 };
 
+// The customer whose account is made long when the size asks for a long account.
+inline constexpr int kLongCustomer = 0;
+
 // Plans the year and posts it into the open company files and the two ledger accounts.
 platform::Status PostDemoActivity(data::Session& s, const DemoSize& size, const DemoBooks& books,
                                   DemoRandom& random, DemoReport* report);

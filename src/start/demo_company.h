@@ -37,6 +37,10 @@ struct DemoSize {
   int firstMonth = 12;
   int months = 12;
   uint64_t seed = kDemoSeed;
+  // When above 0, the first customer's account is made this long (charges through the year and
+  // the receipts of most of them), as a shop's house account runs to thousands of entries; the
+  // returned check and the invoices then go to other customers, so the number is exact.
+  int64_t longAccountEntries = 0;
 };
 
 // The demonstration company of `make run`: about fifty accounts and 2,400 entries.

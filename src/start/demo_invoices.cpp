@@ -44,8 +44,11 @@ Status PostDemoInvoices(data::Session& s, const DemoSize& size, const DemoBooks&
   double number = std::max<double>(kFirstInvoiceNumber, s.state.counts.InvLastNumber + 1);
   for (int month = size.months - kInvoiceMonths; month < size.months; ++month) {
     for (int day = 2; day <= 27; day += static_cast<int>(random.Between(2, 5))) {
-      const DemoAccount& customer = books.customers[static_cast<size_t>(
-          random.Between(0, static_cast<int64_t>(books.customers.size()) - 1))];
+      const size_t pick =
+          static_cast<size_t>(random.Between(0, static_cast<int64_t>(books.customers.size()) - 1));
+      // The long account keeps exactly the entries asked for.
+      if (size.longAccountEntries > 0 && pick == static_cast<size_t>(kLongCustomer)) continue;
+      const DemoAccount& customer = books.customers[pick];
       invoicing::Invoice invoice;
       int year = 0;
       invoice.date = DateIn(size, month, day, &year);

@@ -168,6 +168,44 @@ TEST_F(AgingAccount, CentsAreTheAmountsAsTyped) {
   Expect(Age(AccountKind::kPayable, {{1.15, 61595}, {0.29, 61595}, {2.01, 61595}}), {345, 0, 0, 0});
 }
 
+TEST_F(AgingAccount, AgingManyAccountsInOnePassGivesEachAccountsOwnAge) {
+  // Three accounts whose entries interleave in the file, one of them with a loop in its links
+  // and one running on into another's chain; each must come out as its own walk ages it.
+  std::vector<int64_t> headers;
+  for (const char* name : {"Able", "Baker", "Carter"}) {
+    data::HeaderRecord h = AccountCompany::NewHeader();
+    h.HdrCarriedBalance = 700;
+    headers.push_back(c.AddAccount("1", name, h));
+  }
+  std::vector<std::vector<int64_t>> ids(headers.size());
+  const std::vector<EntrySpec> rounds = {
+      {40.00, 10195, 61095}, {-15.00, 10195, 51095}, {25.25, 10195, kNotBilled}, {9.99, 31095}};
+  for (const EntrySpec& e : rounds)
+    for (size_t a = 0; a < headers.size(); ++a) ids[a].push_back(c.AddEntries(headers[a], {e})[0]);
+  auto relink = [&](int64_t entry, int64_t next) {
+    data::EntryRecord e = c.EntryAt(entry);
+    e.EntNextEntry = next;
+    ASSERT_TRUE(data::WriteRecord(*c.S().File(data::kAccountChannel), entry, e).ok());
+  };
+  for (int damage = 0; damage < 3; ++damage) {
+    if (damage == 1) relink(ids[1][2], ids[1][0]);  // Baker loops
+    if (damage == 2) relink(ids[2][1], ids[0][2]);  // Carter runs on into Able's entries
+    std::vector<data::HeaderRecord> read;
+    for (int64_t h : headers) read.push_back(c.Header(h));
+    for (AccountKind kind : {AccountKind::kReceivable, AccountKind::kPayable}) {
+      std::vector<AgedAccount> all;
+      ASSERT_TRUE(AgeAccounts(c.S(), kind, read, AgingCutOffsOf(today), &all).ok());
+      ASSERT_EQ(all.size(), read.size());
+      for (size_t a = 0; a < read.size(); ++a) {
+        AgedAccount one;
+        ASSERT_TRUE(AgeAccount(c.S(), kind, read[a], AgingCutOffsOf(today), &one).ok());
+        EXPECT_EQ(all[a].buckets, one.buckets) << "damage " << damage << " account " << a;
+        EXPECT_EQ(all[a].balance, one.balance);
+      }
+    }
+  }
+}
+
 // ---- the printed report --------------------------------------------------------------------
 
 // Reads BALSHT record n's balance field as the file holds it.

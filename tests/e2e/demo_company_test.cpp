@@ -221,5 +221,22 @@ TEST(DemoLargeDataSetTest, ScalesToManyAccountsAndEntries) {
   EXPECT_GT(report.savingsCents, 0);
 }
 
+TEST(DemoLargeDataSetTest, MakesOneAccountAsLongAsAskedAndTheBooksStillHoldTogether) {
+  for (int64_t longAccount : {900, 2501}) {
+    TestSession t;
+    DemoReport report;
+    DemoSize size = DemoCompanySize();
+    size.longAccountEntries = longAccount;
+    platform::Status st = BuildDemoCompany(t.Session(), size, &report);
+    ASSERT_TRUE(st.ok()) << st.ToString();
+    const testing::BooksSummary books =
+        testing::CheckBooks(t.Platform().files, {kDemoCheckingCode, kDemoSavingsCode});
+    EXPECT_TRUE(books.faults.empty()) << ::testing::PrintToString(books.faults);
+    EXPECT_EQ(books.longestChain, longAccount);
+    EXPECT_EQ(books.entries, report.entries);
+    EXPECT_EQ(books.entriesByItem[3], 1) << "the returned check goes to another customer";
+  }
+}
+
 }  // namespace
 }  // namespace kestrel::start

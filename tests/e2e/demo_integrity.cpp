@@ -103,6 +103,7 @@ class Checker {
         cents += data::CentsOf(entry.EntAmount);
         last = e;
       }
+      out_.longestChain = std::max(out_.longestChain, steps);
       if (last != header.HdrLastEntry) Fault("header " + std::to_string(h) + " last entry");
       if (cents != header.HdrBalance)
         Fault("header " + std::to_string(h) + " balance " + std::to_string(header.HdrBalance) +

@@ -15,6 +15,7 @@ namespace kestrel::testing {
 struct BooksSummary {
   int64_t accounts[3] = {0, 0, 0};  // receivable, payable, employee
   int64_t entries = 0;              // chained ACCOUNT entries
+  int64_t longestChain = 0;         // the entries of the longest account
   int64_t entriesByKind[10] = {};   // by EntKind digit
   int64_t entriesByItem[21] = {};   // by item number, 20 for every real item
   int64_t firstDateKey = 0;         // YYYYMMDD of the earliest and latest entry
