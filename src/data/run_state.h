@@ -3,6 +3,7 @@
 // counts of the open files and the values functions remember between steps.
 #pragma once
 
+#include <any>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -71,6 +72,9 @@ struct RunState {
   // A hand-over to another group's dialogue: where to come back to and what was chosen there.
   int ReturnStepCode = 0;
   int64_t ReturnAccount = 0;
+  // What the function that handed over keeps in memory until its re-entry step takes it back
+  // (the invoice being prepared while F9 adds a customer). Empty otherwise.
+  std::any HeldWork;
 
   // The item last chosen in the pricelist and inventory functions (4.1, 4.4, 4.6): the item
   // prompt offers it as its C/R default for the rest of the run (raised to 20 when lower).

@@ -4,7 +4,10 @@
 //
 // Copies k = 1 .. extra + invoices + packingSlips. Copies up to extra + invoices are invoices
 // (pick sheets when preparing pick sheets) and carry prices and totals; the rest are packing
-// slips. Each copy's pages are numbered from 1; a page is full once more than 6 x paper length
+// slips, or, when preparing pick sheets, further pick sheets without prices: the packing-slip
+// count the invoices last used adds that many pick sheets, one for each packing slip the
+// goods would travel with. Each copy's pages are numbered from 1; a page is full once more than 6 x
+// paper length
 // - 10 lines are printed on it.
 #pragma once
 
@@ -26,7 +29,7 @@ struct FormPlan {
   int packingSlips = 0;
   bool pickSheets = false;  // menu 5.3: every copy is a pick sheet
 
-  int Copies() const { return extra + invoices + (pickSheets ? 0 : packingSlips); }
+  int Copies() const { return extra + invoices + packingSlips; }
   bool Priced(int copy) const { return copy <= extra + invoices; }
 };
 

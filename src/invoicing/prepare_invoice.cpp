@@ -1,6 +1,7 @@
 #include "invoicing/prepare_invoice.h"
 
 #include <algorithm>
+#include <any>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -45,20 +46,38 @@ constexpr char kAccountPrompt[] = "1  ACCOUNT NAME/NUMBER  F6=LB  F9=Add/Update"
 int RowOf(int line) { return kFirstLineRow + (line - 1) % kRowsPerBlock; }
 int BlockOf(int line) { return (line - 1) / kRowsPerBlock; }
 
-enum class Flow { kNext, kBack, kEndLines, kMenu };
+// kHandedOver: F9 at SHIP TO or BILL TO handed the operator over to the account dialogue.
+enum class Flow { kNext, kBack, kEndLines, kMenu, kHandedOver };
+// How an invoice left the dialogue: done (posted, aborted or empty: the next one starts), back
+// to the menu, or held while the account dialogue runs.
+enum class Outcome { kNextInvoice, kMenu, kHandedOver };
+
+// What the invoice keeps while F9 hands the operator over to the account dialogue: the whole
+// invoice as it stands and the prompt to come back to.
+struct HeldInvoice {
+  Invoice invoice;
+  bool pickSheets = false;
+  bool atBillTo = false;        // BILL TO, else SHIP TO
+  bool fromCorrection = false;  // asked as a correction: Post/Change/Abort follows
+  int64_t billToEmployee = 0;
+};
 
 class Dialogue {
  public:
   Dialogue(data::Session& s, bool pickSheets) : s_(s), pick_(pickSheets) {}
 
-  void Run() {
+  // A new invoice, or the held one (coming back from the account dialogue).
+  void Run(const HeldInvoice* held) {
     s_.state.StepCode = 0;
     if (!OpenFiles()) return;
-    for (;;) {
+    Outcome outcome = held ? Resume(*held) : Outcome::kNextInvoice;
+    while (outcome == Outcome::kNextInvoice) {
       StartInvoice();
-      if (!Prepare()) break;
+      outcome = Prepare(pick_ ? kShipTo : kDate);
     }
-    accounts::RequireOk(DeleteLineDescriptions(s_), "delete the line description file");
+    // A held invoice's line descriptions are written again when it comes back.
+    if (outcome != Outcome::kHandedOver)
+      accounts::RequireOk(DeleteLineDescriptions(s_), "delete the line description file");
     s_.CloseAll();
   }
 
@@ -168,8 +187,9 @@ class Dialogue {
 
   // ---- accounts ----
 
-  // A receivable for SHIP TO or BILL TO; nothing on Esc or F10.
-  Flow AskCustomer(int64_t defaultRecord, int64_t* record) {
+  // A receivable for SHIP TO or BILL TO; nothing on Esc or F10. F9 holds the invoice and
+  // hands over to the account dialogue, which comes back to this prompt.
+  Flow AskCustomer(int64_t defaultRecord, bool atBillTo, int64_t* record) {
     for (;;) {
       ui::AccountRequest request;
       request.prompt = kAccountPrompt;
@@ -177,7 +197,11 @@ class Dialogue {
       ui::AccountAnswer answer = ui::AskAccount(s_, request);
       if (answer.EscPressed) return Flow::kMenu;
       if (answer.PreviousStepRequested) return Flow::kBack;
-      if (answer.AddUpdateRequested || answer.record == 0) {
+      if (answer.AddUpdateRequested) {
+        HandOver(atBillTo);
+        return Flow::kHandedOver;
+      }
+      if (answer.record == 0) {
         s_.platform.screen.Beep();
         continue;
       }
@@ -206,9 +230,23 @@ class Dialogue {
     return party;
   }
 
+  void HandOver(bool atBillTo) {
+    s_.state.HeldWork = HeldInvoice{inv_, pick_, atBillTo, correcting_, billToEmployee_};
+    s_.state.ReturnStepCode = kResumeInvoiceStep;
+    s_.state.ReturnAccount = 0;
+    s_.state.StepCode = data::kAddUpdateReceivableStep;
+  }
+
+  // The account the dialogue came back with, once, as the default of the prompt resumed.
+  int64_t TakeHandedBack(int64_t otherwise) {
+    const int64_t record = handedBack_;
+    handedBack_ = 0;
+    return record ? record : otherwise;
+  }
+
   Flow ShipTo() {
     int64_t record = 0;
-    Flow f = AskCustomer(inv_.shipTo.record, &record);
+    Flow f = AskCustomer(TakeHandedBack(inv_.shipTo.record), false, &record);
     if (f != Flow::kNext) return f;
     accounts::Account a;
     inv_.shipTo = PartyOf(record, &a);
@@ -219,12 +257,13 @@ class Dialogue {
   }
 
   Flow BillTo() {
-    const int64_t proposed = inv_.billTo.record ? inv_.billTo.record : inv_.shipTo.record;
+    const int64_t proposed =
+        TakeHandedBack(inv_.billTo.record ? inv_.billTo.record : inv_.shipTo.record);
     Write(3, 23, "BILL TO: ");
     ui::WriteAt(s_, 3, 32, ui::FormatPicture("#####", static_cast<double>(proposed)),
                 ui::kReverseVideo);
     int64_t record = 0;
-    Flow f = AskCustomer(proposed, &record);
+    Flow f = AskCustomer(proposed, true, &record);
     if (f != Flow::kNext) return f;
     accounts::Account a;
     inv_.billTo = PartyOf(record, &a);
@@ -285,8 +324,10 @@ class Dialogue {
     }
   }
 
-  // The confirmation browse from `number`; the item taken, or nothing on F10.
-  std::optional<int64_t> Confirm(int n, int64_t number) {
+  // The confirmation browse from `number` on line n; the item taken, or nothing on F10.
+  // Page Up and Page Down carry the browse to the same place 16 lines earlier or later, so that
+  // the item is taken for that line (n is changed).
+  std::optional<int64_t> Confirm(int& n, int64_t number) {
     const int64_t count = s_.state.counts.ItemCount;
     ui::ShowPromptLine(s_,
                        "5.1.4  [\x1A/\x18] = higher items, [\x1B/\x19] = lower items, C/R = "
@@ -316,10 +357,22 @@ class Dialogue {
         number = number - 1 < kFirstRealItem ? count + 1 : number - 1;
       else if (key.Is(KeyCode::kDown))
         number = std::max(kFirstRealItem, number - 10);
+      else if (key.Is(KeyCode::kPgUp) && n > kRowsPerBlock)
+        MoveToLine(n, n - kRowsPerBlock);
+      else if (key.Is(KeyCode::kPgDn) && n + kRowsPerBlock <= kMaxInvoiceLines)
+        MoveToLine(n, n + kRowsPerBlock);
       else
         s_.platform.screen.Beep();
       if (number > count + 1) number = count + 1;
     }
+  }
+
+  // Leaves line n as it was and goes on at line `to` (its block drawn).
+  void MoveToLine(int& n, int to) {
+    ShowLine(n);
+    n = to;
+    line_ = to;
+    ShowBlock(n);
   }
 
   // Takes item `number` for line n: a blank real item gets its description first.
@@ -378,7 +431,8 @@ class Dialogue {
     }
   }
 
-  Flow AskItem(int n) {
+  // The item of line n; the browse may carry the entry to another line (n is changed).
+  Flow AskItem(int& n) {
     ShowBlock(n);
     Clear(23, 1, 53);
     Clear(24, 1, 80);
@@ -674,9 +728,9 @@ class Dialogue {
 
   // ---- the invoice from its date to Post/Change/Abort; false: back to the menu ----
 
-  bool Prepare() {
-    enum Step { kDate, kShipTo, kBillTo, kSalesman, kLines, kAfter, kDecide };
-    int step = pick_ ? kShipTo : kDate;
+  enum Step { kDate, kShipTo, kBillTo, kSalesman, kLines, kAfter, kDecide };
+
+  Outcome Prepare(int step) {
     while (step != kDecide) {
       Flow f = Flow::kNext;
       switch (step) {
@@ -686,7 +740,7 @@ class Dialogue {
           request.defaultDate = s_.state.LastInvoiceDate;
           request.after = " Esc=Menu";
           ui::DateAnswer d = ui::AskDate(s_, request);
-          if (!d.Entered()) return false;
+          if (!d.Entered()) return Outcome::kMenu;
           inv_.date = d.date;
           s_.state.LastInvoiceDate = d.date;
           break;
@@ -707,9 +761,10 @@ class Dialogue {
           f = AfterLines();
           break;
       }
-      if (f == Flow::kMenu) return false;
+      if (f == Flow::kMenu) return Outcome::kMenu;
+      if (f == Flow::kHandedOver) return Outcome::kHandedOver;
       if (f == Flow::kBack) {
-        if (step == kShipTo && pick_) return false;
+        if (step == kShipTo && pick_) return Outcome::kMenu;
         step = step == kLines ? kBillTo : step - 1;
         continue;
       }
@@ -719,10 +774,10 @@ class Dialogue {
     return Decide();
   }
 
-  // Post/Change/Abort; false: back to the menu.
-  bool Decide() {
+  // Post/Change/Abort.
+  Outcome Decide() {
     for (;;) {
-      if (inv_.LineCount() == 0) return true;
+      if (inv_.LineCount() == 0) return Outcome::kNextInvoice;
       ui::KeyAnswer k =
           ui::AskKey(s_, "5.1.21  [P]=Post & Print, [C]=Change, [A]=Abort", "PCA", true);
       if (k.PreviousStepRequested) {
@@ -733,19 +788,19 @@ class Dialogue {
         ui::KeyAnswer c = ui::AskKey(s_, "5.1.25  Confirm ABORTING function  [Y/N]", "YN", true);
         if (c.key == "Y") {
           accounts::RequireOk(DeleteLineDescriptions(s_), "delete the line description file");
-          return true;
+          return Outcome::kNextInvoice;
         }
         continue;
       }
       if (k.key == "C") {
-        Correct();
+        if (Correct() == Flow::kHandedOver) return Outcome::kHandedOver;
         continue;
       }
-      if (k.key == "P" && PrintAndPost()) return true;
+      if (k.key == "P" && PrintAndPost()) return Outcome::kNextInvoice;
     }
   }
 
-  void Correct() {
+  Flow Correct() {
     const int count = inv_.LineCount();
     Clear(24, 1, 80);
     Write(24, 1,
@@ -756,29 +811,30 @@ class Dialogue {
     request.maxLength = 3;
     ui::LineResult r = ui::AskLine(s_, request);
     Clear(24, 1, 80);
-    if (!r.Entered()) return;
+    if (!r.Entered()) return Flow::kNext;
     const std::string answer = data::Upper(r.text);
-    if (answer == "N") {
-      ShipTo();
-    } else if (answer == "B") {
-      BillTo();
+    if (answer == "N" || answer == "B") {
+      correcting_ = true;
+      const Flow f = answer == "N" ? ShipTo() : BillTo();
+      correcting_ = false;
+      return f;
     } else if (answer == "S") {
       Salesman();
     } else if (answer == "I" && !pick_) {
       NextInvoiceNumber();
     } else {
-      const int n = static_cast<int>(data::ParseNumber(answer));
-      if (n < 1 || n > count) return;
+      int n = static_cast<int>(data::ParseNumber(answer));
+      if (n < 1 || n > count) return Flow::kNext;
       ShowBlock(n);
       for (;;) {
         ui::KeyAnswer k = ui::AskKey(s_, "5.1.24  [C]orrect or [D]elete line?", "", true);
-        if (k.EscPressed || k.PreviousStepRequested) return;
+        if (k.EscPressed || k.PreviousStepRequested) return Flow::kNext;
         if (k.key == "D") {
           Line(n) = InvoiceLine{};
           accounts::RequireOk(WriteLineDescription(s_, n, ""), "clear the line description");
           ShowLine(n);
           ShowTotals();
-          return;
+          return Flow::kNext;
         }
         if (k.key == "C") {
           line_ = n;
@@ -787,11 +843,12 @@ class Dialogue {
             Lines(inv_.LineCount() + 1);
           }
           ShowTotals();
-          return;
+          return Flow::kNext;
         }
         s_.platform.screen.Beep();
       }
     }
+    return Flow::kNext;
   }
 
   void NextInvoiceNumber() {
@@ -830,16 +887,19 @@ class Dialogue {
     FormPlan plan;
     plan.pickSheets = pick_;
     const int extra = !pick_ && inv_.SeparateBillTo() ? 1 : 0;
+    // In 5.3 the answer is the number of pick sheets.
     std::optional<int> copies =
-        AskCount("27  Enter number of " + std::string(pick_ ? "PICK SHEETS" : "INVOICES") +
-                     " to be printed  (0-10)  C/R =",
+        AskCount("27  Enter number of INVOICES to be printed  (0-10)  C/R =",
                  s_.state.InvoiceCopies + extra);
     if (!copies) return false;
     // The extra copy for a separate bill-to account is part of the count shown; a typed count
     // replaces both.
     plan.invoices = *copies;
     if (*copies != s_.state.InvoiceCopies + extra) s_.state.InvoiceCopies = *copies;
-    if (!pick_) {
+    if (pick_) {
+      // The packing slips the invoices of this run were printed with add as many pick sheets.
+      plan.packingSlips = s_.state.PackingSlips;
+    } else {
       std::optional<int> slips = AskCount(
           "28  Enter number of PACKING SLIPS to be printed  (0-10)  C/R =", s_.state.PackingSlips);
       if (!slips) return false;
@@ -870,9 +930,62 @@ class Dialogue {
     }
   }
 
+  // ---- coming back from the account dialogue ----
+
+  Outcome Resume(const HeldInvoice& held) {
+    inv_ = held.invoice;
+    billToEmployee_ = held.billToEmployee;
+    handedBack_ = s_.state.ReturnAccount;
+    s_.state.ReturnAccount = 0;
+    // The work file went with the files closed around the account dialogue: it is written
+    // again from the lines held.
+    accounts::RequireOk(OpenLineDescriptions(s_), "open the line description file");
+    for (int n = 1; n <= inv_.LineCount(); ++n) {
+      if (Line(n).item != 0)
+        accounts::RequireOk(WriteLineDescription(s_, n, Line(n).description),
+                            "write the line description");
+    }
+    Redraw(held.fromCorrection);
+    if (!held.fromCorrection) return Prepare(held.atBillTo ? kBillTo : kShipTo);
+    correcting_ = true;
+    const Flow f = held.atBillTo ? BillTo() : ShipTo();
+    correcting_ = false;
+    if (f == Flow::kHandedOver) return Outcome::kHandedOver;
+    return Decide();
+  }
+
+  // The screen of the held invoice as it stood when it was handed over.
+  void Redraw(bool pastTheLines) {
+    block_ = -1;
+    DrawScreen();
+    if (inv_.shipTo.record) Write(2, 11, inv_.shipTo.name.substr(0, 32));
+    const int64_t shown = inv_.billTo.record ? inv_.billTo.record : inv_.shipTo.record;
+    accounts::Account a;
+    if (shown && accounts::LoadAccount(s_, shown, &a).ok()) ShowAccountValues(a);
+    if (inv_.billTo.record)
+      Write(3, 23,
+            "BILL TO: " + ui::FormatPicture("#####", static_cast<double>(inv_.billTo.record)));
+    if (inv_.salesman) Write(3, 76, ui::FormatPicture("####", static_cast<double>(inv_.salesman)));
+    if (inv_.LineCount() > 0) ShowTotals();
+    if (!pastTheLines) return;
+    Write(22, 1, "SHIPPING & HANDLING CHARGES");
+    Write(22, 29, ui::FormatPicture("$$####,###.##", inv_.shipping));
+    Write(23, 1, "AMOUNT RECEIVED");
+    Write(23, 18, ui::FormatPicture("$$####,###.##", inv_.received));
+    Write(23, 35, "Check No.");
+    if (inv_.received != 0)
+      Write(23, 45, ui::FormatPicture("#######", static_cast<double>(inv_.checkNumber)));
+    Write(23, 54, "P.O. Number");
+    Write(23, 66, data::Padded(inv_.purchaseOrder, 15));
+    Write(24, 1, "COMMENT:");
+    Write(24, 10, data::Padded(inv_.comment, 50));
+  }
+
   data::Session& s_;
   const bool pick_;
   Invoice inv_;
+  bool correcting_ = false;  // SHIP TO or BILL TO asked from the correction prompt
+  int64_t handedBack_ = 0;   // the account the account dialogue came back with
   int block_ = -1;
   int line_ = 1;
   int64_t creditLimit_ = 0;
@@ -882,7 +995,23 @@ class Dialogue {
 
 }  // namespace
 
-void PrepareInvoice(data::Session& s) { Dialogue(s, false).Run(); }
-void PrintPickSheets(data::Session& s) { Dialogue(s, true).Run(); }
+void PrepareInvoice(data::Session& s) {
+  s.state.HeldWork.reset();
+  Dialogue(s, false).Run(nullptr);
+}
+
+void PrintPickSheets(data::Session& s) {
+  s.state.HeldWork.reset();
+  Dialogue(s, true).Run(nullptr);
+}
+
+void ResumeInvoice(data::Session& s) {
+  const HeldInvoice* held = std::any_cast<HeldInvoice>(&s.state.HeldWork);
+  if (!held) return;  // nothing held: the menu
+  const HeldInvoice work = *held;
+  s.state.HeldWork.reset();
+  ui::SetGroupColours(s, s.state.MenuGroup);
+  Dialogue(s, work.pickSheets).Run(&work);
+}
 
 }  // namespace kestrel::invoicing

@@ -13,4 +13,10 @@ namespace kestrel::invoicing {
 void PrepareInvoice(data::Session& s);
 void PrintPickSheets(data::Session& s);
 
+// F9 at SHIP TO or BILL TO keeps the invoice in the run state and hands over to the account
+// dialogue, which comes back through this step: the invoice returns with its lines as they
+// were, at the prompt it left, with the account added or updated there as the C/R default.
+inline constexpr int kResumeInvoiceStep = 5001;
+void ResumeInvoice(data::Session& s);
+
 }  // namespace kestrel::invoicing

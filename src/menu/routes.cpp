@@ -124,6 +124,7 @@ const std::vector<StepRoute> kStepRoutes = {
     {inventory::kResumeNewestVendorStep, &inventory::ResumeNewestVendor},
     {inventory::kResumeIntermediateVendorStep, &inventory::ResumeIntermediateVendor},
     {inventory::kResumeOldestVendorStep, &inventory::ResumeOldestVendor},
+    {invoicing::kResumeInvoiceStep, &invoicing::ResumeInvoice},
     {timeclock::kResumeTimeEntriesStep, &timeclock::ResumePostingTimeEntries},
     {timeclock::kResumeClientTimeReportStep, &timeclock::ResumeTimeDetailByClient},
     {kSetupFromStartStep, &setup::SetupDialog},

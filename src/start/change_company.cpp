@@ -39,6 +39,7 @@ void ForgetCompany(data::Session& s) {
   st.LastGroup.clear();
   st.ReturnStepCode = 0;
   st.ReturnAccount = 0;
+  st.HeldWork.reset();
   st.counts = data::RecordCounts{};
   s.CloseAll();
 }

@@ -5,15 +5,13 @@
 // index against the headers, the ledger account) and every receipt must have its deposit.
 //
 // The suite runs a short sweep; `make soak` sets KESTREL_SWEEP_KILLS for a long one.
+#include "support/kill_sweep.h"
+
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <atomic>
-#include <cstdlib>
 #include <iostream>
 #include <random>
 #include <string>
@@ -29,11 +27,6 @@ namespace kestrel {
 namespace {
 
 using accounts::test::PostingCompany;
-
-int SweepKills() {
-  const char* kills = std::getenv("KESTREL_SWEEP_KILLS");
-  return kills ? std::max(1, std::atoi(kills)) : 24;
-}
 
 // What the child is doing, in a page it shares with the parent.
 enum Phase : int { kStarting, kReceipt, kCharge, kUndo, kPhases };
@@ -111,27 +104,15 @@ TEST(KillSweep, PostingsKilledAtRandomLeaveConsistentBooksAndEveryDeposit) {
   // Most kills land in the postings; a few in the start of the child.
   std::uniform_int_distribution<int> delayMicroseconds(500, 60000);
   std::array<int, kPhases> kills{};
-  const int total = SweepKills();
+  const int total = testing::SweepKills();
   for (int k = 0; k < total; ++k) {
     SCOPED_TRACE("kill " + std::to_string(k + 1));
     phase->store(kStarting);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      platform::HeadlessPlatform p(t.Home());
-      data::Session s(p.Get());
-      s.state = start;
-      try {
-        PostingCompany::Open(s);
-        RunCycles(s, p.keyboard, 1000, phase);
-      } catch (...) {
-      }
-      ::_exit(0);
-    }
-    ::usleep(static_cast<useconds_t>(delayMicroseconds(random)));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(testing::RunKilledAfter(t.Home(), start, delayMicroseconds(random),
+                                        [&](platform::HeadlessPlatform& p, data::Session& s) {
+                                          PostingCompany::Open(s);
+                                          RunCycles(s, p.keyboard, 1000, phase);
+                                        }));
     ++kills[static_cast<size_t>(phase->load())];
 
     Restart(t.Home(), start);

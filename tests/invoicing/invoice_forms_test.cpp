@@ -186,6 +186,33 @@ TEST_F(InvoiceForms, OneInvoiceAndTwoPackingSlips) {
   }
 }
 
+// Pick sheets with the packing-slip count of the invoices: one pick sheet with prices and
+// totals, then one more per packing slip, without prices, the second of them marked.
+TEST_F(InvoiceForms, PickSheetsAddOneForEachRememberedPackingSlip) {
+  const std::vector<std::string> printed = Print(ThreeLines(), FormPlan{0, 1, 2, true});
+  EXPECT_EQ(printed.size(), 3u * 66);
+  EXPECT_EQ(Titles(printed), (std::vector<std::string>{"  PICK SHEET", "  PICK SHEET",
+                                                       "  PICK SHEET" + At({{38, "(COPY)"}})}));
+  for (int sheet = 0; sheet < 3; ++sheet) {
+    SCOPED_TRACE("pick sheet " + std::to_string(sheet + 1));
+    const std::vector<std::string> page(printed.begin() + 66 * sheet,
+                                        printed.begin() + 66 * (sheet + 1));
+    const bool priced = sheet == 0;
+    EXPECT_EQ(page[24],
+              priced ? At({{5, "QUANTITY   ITEM  DESCRIPTION"}, {55, "UNIT PRICE  EXTENSION"}})
+                     : At({{5, "QUANTITY   ITEM  DESCRIPTION"}}));
+    int totals = 0, messages = 0, numbers = 0;
+    for (const std::string& line : page) {
+      totals += line.find("INVOICE TOTAL") != std::string::npos;
+      messages += line == "Thank you for your order";
+      numbers += line.find("Invoice Number") != std::string::npos;
+    }
+    EXPECT_EQ(totals, priced ? 1 : 0);
+    EXPECT_EQ(messages, 0);
+    EXPECT_EQ(numbers, 0);
+  }
+}
+
 TEST_F(InvoiceForms, DoubleSpacedBelowSixteenLinesAndPageBreaksWithTheHeadingAgain) {
   struct Case {
     int lines;

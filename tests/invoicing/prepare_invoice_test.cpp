@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "accounts/account_file.h"
+#include "data/company_files.h"
 #include "invoicing/invoice_fixture.h"
+#include "menu/dispatch.h"
+#include "ui/colours.h"
 
 namespace kestrel::invoicing {
 namespace {
@@ -111,6 +115,142 @@ TEST_F(PrepareInvoiceRun, AbortingLeavesTheBooksAsTheyWere) {
   EXPECT_EQ(InvoiceFile(t.Session())->RecordCount(), 0);
   // The next invoice has started with an empty line description file.
   EXPECT_TRUE(t.FileBytes("IDES.001").empty());
+}
+
+// The invoice file's line records as (item, quantity), in their order.
+std::vector<std::pair<int64_t, double>> PostedLines(TestSession& t) {
+  t.Session().CloseAll();
+  test::InvoiceCompany::Open(t);
+  std::vector<std::pair<int64_t, double>> lines;
+  platform::RecordFile& file = *InvoiceFile(t.Session());
+  for (int64_t n = 2; n <= file.RecordCount(); ++n) {
+    data::InvoiceRecord r;
+    EXPECT_TRUE(data::ReadRecord(file, n, &r).ok());
+    lines.emplace_back(r.InvItem, r.InvQuantity);
+  }
+  return lines;
+}
+
+// Page Down carries the browse of line 1 to line 17 and Page Up that of line 18 back to line
+// 2; on a line of the first block Page Up only beeps.
+TEST_F(PrepareInvoiceRun, PageUpAndPageDownTakeTheBrowsedItemSixteenLinesAway) {
+  const std::string toTheBrowse = R"(Enter "1" Enter Enter Enter "25" Enter PgUp PgDn)";
+  t.Keys(toTheBrowse);
+  t.Run(PrepareInvoice);
+  EXPECT_EQ(t.Beeps(), 1);
+  // Block 2 is drawn, line 17 on the first row, with the item shown in reverse video.
+  EXPECT_EQ(t.Row(6).substr(0, 3), " 17");
+  EXPECT_EQ(t.Row(6).substr(15, 20), "   25  Gift wrapping");
+  EXPECT_EQ(t.AttributeAt(6, 16), ui::kReverseVideo);
+  EXPECT_EQ(t.Row(7).substr(0, 3), " 18");
+
+  // Line 18 comes next; Page Up carries its browse back to line 2, on block 1.
+  const std::string backUp = toTheBrowse + R"( Enter "2" Enter "A" "N" "26" Enter PgUp)";
+  t.Keys(backUp);
+  t.Run(PrepareInvoice);
+  EXPECT_EQ(t.RowTrimmed(6), "  1");
+  EXPECT_EQ(t.Row(7).substr(0, 3), "  2");
+  EXPECT_EQ(t.Row(7).substr(15, 18), "   26  Fence posts");
+  EXPECT_EQ(t.AttributeAt(7, 16), ui::kReverseVideo);
+  EXPECT_EQ(t.RowTrimmed(8), "  3");
+  t.Keys(backUp + R"( Enter "1" Enter "B" "N" Esc Enter Enter Enter Enter "P" Enter Enter Enter)");
+  t.Run(PrepareInvoice);
+  EXPECT_EQ(PostedLines(t), (std::vector<std::pair<int64_t, double>>{{26, 1}, {25, 2}}));
+}
+
+// 5.3 prints the pick sheets asked for and one more for each packing slip the invoices of this
+// run were printed with; nothing is posted.
+TEST_F(PrepareInvoiceRun, PickSheetsAddTheRememberedPackingSlips) {
+  t.State().PackingSlips = 2;
+  t.State().MenuItem = "3";
+  const std::string toTheCount =
+      R"("1" Enter Enter Enter "25" Enter Enter "2" Enter "A" Esc Enter Enter Enter Enter "P" Enter)";
+  t.Keys(toTheCount);
+  t.Run(PrintPickSheets);
+  EXPECT_EQ(t.RowTrimmed(25), "5.3.27  Enter number of INVOICES to be printed  (0-10)  C/R =1");
+  t.Keys(toTheCount + " Enter");
+  t.Run(PrintPickSheets);
+  int sheets = 0;
+  for (const std::string& line : t.Printed())
+    sheets += line.find("PICK SHEET") != std::string::npos;
+  EXPECT_EQ(sheets, 3);
+  EXPECT_TRUE(PostedLines(t).empty());
+  EXPECT_EQ(co.c.Header(co.customer).HdrBalance, 10000);
+}
+
+// F9 at SHIP TO or BILL TO keeps the invoice and hands over to the account dialogue; coming
+// back, the same prompt offers the account the dialogue returned with, and the invoice goes on.
+TEST_F(PrepareInvoiceRun, F9HandsOverAndTheInvoiceComesBackAtThePromptItLeft) {
+  struct Case {
+    const char* toF9;
+    const char* afterReturn;
+    int row;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {R"(Enter F9)", R"(Enter Enter Enter)", 2, "\xBASHIP TO: Harbour Stores"},
+      {R"(Enter "1" Enter F9)", R"(Enter Enter)", 3, "BILL TO:     2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.toF9);
+    data::RunState& st = t.State();
+    t.Keys(c.toF9);
+    EXPECT_EQ(t.Run(PrepareInvoice), TestSession::Ended::kReturned);
+    EXPECT_EQ(st.StepCode, data::kAddUpdateReceivableStep);
+    EXPECT_EQ(st.ReturnStepCode, kResumeInvoiceStep);
+    // The account dialogue comes back with the account it added.
+    st.StepCode = kResumeInvoiceStep;
+    st.ReturnStepCode = 0;
+    st.ReturnAccount = co.other;
+    t.Keys(c.afterReturn);
+    t.Run(ResumeInvoice);
+    EXPECT_FALSE(st.HeldWork.has_value());
+    EXPECT_EQ(t.RowTrimmed(25).substr(0, 27), "5.1.3  Enter ITEM NUMBER  F");
+    EXPECT_EQ(c.row == 2 ? t.Row(2).substr(0, 24) : t.Row(3).substr(22, 14), c.shown);
+  }
+}
+
+// Through the dispatcher as the operator meets it: an invoice with a line, the ship-to name
+// corrected, F9 adds the customer, and the same invoice comes back with its line to be posted.
+TEST(InvoiceMenu, F9FromTheNameCorrectionAddsACustomerAndTheSameInvoiceIsPosted) {
+  const std::string toTheQuestion =
+      R"("51" Enter "1" Enter Enter Enter "25" Enter Enter "2" Enter "A" "N" )"
+      R"(Esc Enter Enter Enter Enter "C" "N" Enter F9 "A" Enter "CARTER" Enter Esc Enter)";
+  for (const std::string then : {"", R"( "P" Enter Enter Enter)"}) {
+    SCOPED_TRACE(then);
+    TestSession t;
+    test::InvoiceCompany co(t);
+    co.c.NameItem(25, "Gift wrapping", 4.00);
+    data::Session& s = t.Session();
+    s.CloseAll();
+    ASSERT_TRUE(data::OpenDataFile(s, data::kAccountFile).ok());
+    s.state.SystemStarted = true;
+    s.state.StepCode = 0;
+    t.Keys(toTheQuestion + then);
+    menu::MenuMemory memory;
+    t.Run([&](data::Session& session) { menu::Dispatch(session, memory, {}); });
+    EXPECT_EQ(t.State().counts.AccountHeaderCount, 4) << "CARTER added";
+    if (then.empty()) {
+      EXPECT_EQ(t.Row(2).substr(0, 16), "\xBASHIP TO: CARTER");
+      EXPECT_EQ(t.Row(6).substr(0, 36), "  1          2    25  Gift wrapping ");
+      EXPECT_NE(t.Row(6).find("$8.00"), std::string::npos);
+      EXPECT_EQ(t.RowTrimmed(25).substr(0, 48), "5.1.21  [P]=Post & Print, [C]=Change, [A]=Abort");
+      EXPECT_EQ(t.FileBytes("IDES.001").size(), 30u);
+      continue;
+    }
+    // Posted: the line typed before the detour, charged to the bill-to account, with the new
+    // customer as the ship-to of the form.
+    EXPECT_EQ(PostedLines(t), (std::vector<std::pair<int64_t, double>>{{25, 2}}));
+    EXPECT_EQ(co.c.Header(co.customer).HdrBalance, 10000 + 800);
+    const std::vector<std::string> printed = t.Printed();
+    const auto heading = std::find_if(printed.begin(), printed.end(), [](const std::string& l) {
+      return l.find("SHIP TO:") != std::string::npos;
+    });
+    ASSERT_GE(std::distance(heading, printed.end()), 3);
+    EXPECT_EQ(heading->substr(9, 9), "SHIP TO: ");
+    EXPECT_EQ((heading + 2)->substr(9, 6), "CARTER");
+    EXPECT_EQ((heading + 2)->substr(44, 10), "Brook Farm");
+  }
 }
 
 }  // namespace
