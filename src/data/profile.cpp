@@ -59,6 +59,11 @@ void AskHardDisk(Session& session) {
 
 }  // namespace
 
+platform::Status ReadProfileLines(platform::FileSystem& files, const std::string& name,
+                                  std::vector<std::string>* lines) {
+  return files.ReadLines(name, kMostProfileBytes, lines, nullptr);
+}
+
 std::string ProfileFileName(const RunState& state) { return kProfileBase + state.CompanySuffix; }
 
 std::string DataPrefixFor(const std::string& dataLocation) {
@@ -87,7 +92,7 @@ Status LoadProfile(Session& session) {
     Status st = files.AppendLines(name, {});  // creates an empty profile when there is none
     if (!st.ok()) return st;
     std::vector<std::string> lines;
-    st = files.ReadLines(name, &lines);
+    st = ReadProfileLines(files, name, &lines);
     if (!st.ok()) return st;
     for (int k = 1; k <= kProfileLines; ++k) {
       std::string line = k <= static_cast<int>(lines.size()) ? lines[k - 1] : "";

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "data/session.h"
 #include "platform/clock.h"
@@ -25,6 +26,14 @@ inline constexpr char kProfileBase[] = "BILLH";
 inline constexpr int kProfileLines = 80;
 inline constexpr char kHardDiskQuestion[] =
     "Is your KESTREL LEDGER System installed on a hard disk?  [Y/N]";
+
+// The most a profile file can hold: 80 lines of at most 255 characters, each with its CR LF.
+// A profile is read up to there and no further, whatever the file's length.
+inline constexpr int64_t kMostProfileBytes = kProfileLines * (255 + 2);
+
+// Reads the lines of the profile file `name` (up to kMostProfileBytes).
+platform::Status ReadProfileLines(platform::FileSystem& files, const std::string& name,
+                                  std::vector<std::string>* lines);
 
 // "BILLH" + CompanySuffix, in the current directory.
 std::string ProfileFileName(const RunState& state);

@@ -253,9 +253,22 @@ Status ReadJournal(RecordFile& journal, JournalIntent* intent) {
   // Whole blocks only: a torn last block fails the checksum anyway.
   const int64_t blocks = length / kJournalBlockLength;
   if (blocks == 0) return Torn("short header");
-  std::vector<uint8_t> bytes(static_cast<size_t>(blocks) * kJournalBlockLength, ' ');
-  Status s = journal.ReadBlock(1, blocks, bytes);
+  // The first block tells how many the intent takes: only those are read, so that whatever
+  // else lies in the file's place (a huge file of junk) is never read whole.
+  std::vector<uint8_t> bytes(kJournalBlockLength, ' ');
+  Status s = journal.ReadBlock(1, 1, bytes);
   if (!s.ok() && !s.IsNotFound()) return s;
+  if (std::memcmp(bytes.data(), kJournalMagic, 8) != 0) return Torn("not a journal");
+  uint64_t bodyLength = 0;
+  for (int i = 3; i >= 0; --i) bodyLength = bodyLength << 8 | bytes[12 + static_cast<size_t>(i)];
+  const int64_t needed = static_cast<int64_t>(
+      (kJournalHeaderLength + bodyLength + kJournalBlockLength - 1) / kJournalBlockLength);
+  if (needed > blocks) return Torn("body cut short");
+  bytes.resize(static_cast<size_t>(needed) * kJournalBlockLength, ' ');
+  if (needed > 1) {
+    s = journal.ReadBlock(2, needed - 1, std::span<uint8_t>(bytes).subspan(kJournalBlockLength));
+    if (!s.ok() && !s.IsNotFound()) return s;
+  }
   return DecodeIntent(bytes, intent);
 }
 

@@ -11,6 +11,9 @@ namespace {
 
 std::string FileName(const data::Session& s) { return s.DataFileName("CLFL"); }
 
+// Seven short values; a state file is read no further than this, whatever its length.
+constexpr int64_t kMostStateFileBytes = 4096;
+
 // Values separated by line ends or by commas outside quotes; quotes removed.
 std::vector<std::string> SplitValues(const std::vector<std::string>& lines) {
   std::vector<std::string> values;
@@ -46,7 +49,8 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::optional<StateFile> ReadStateFile(data::Session& s) {
   std::vector<std::string> lines;
-  platform::Status status = s.platform.files.ReadLines(FileName(s), &lines);
+  platform::Status status =
+      s.platform.files.ReadLines(FileName(s), kMostStateFileBytes, &lines, nullptr);
   if (status.IsNotFound()) return std::nullopt;
   if (!status.ok()) platform::Fatal("cannot read " + FileName(s) + ": " + status.ToString());
   std::vector<std::string> v = SplitValues(lines);

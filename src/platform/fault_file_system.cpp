@@ -89,8 +89,9 @@ Status FaultFileSystem::OpenRecordFile(const std::string& dosName, int recordLen
   return Status::Ok();
 }
 
-Status FaultFileSystem::ReadLines(const std::string& dosName, std::vector<std::string>* lines) {
-  return base_.ReadLines(dosName, lines);
+Status FaultFileSystem::ReadLines(const std::string& dosName, int64_t mostBytes,
+                                  std::vector<std::string>* lines, bool* cut) {
+  return base_.ReadLines(dosName, mostBytes, lines, cut);
 }
 
 Status FaultFileSystem::WriteLines(const std::string& dosName,
@@ -350,8 +351,9 @@ Status CrashFileSystem::OpenRecordFile(const std::string& dosName, int recordLen
   return Status::Ok();
 }
 
-Status CrashFileSystem::ReadLines(const std::string& dosName, std::vector<std::string>* lines) {
-  return base_.ReadLines(dosName, lines);
+Status CrashFileSystem::ReadLines(const std::string& dosName, int64_t mostBytes,
+                                  std::vector<std::string>* lines, bool* cut) {
+  return base_.ReadLines(dosName, mostBytes, lines, cut);
 }
 
 Status CrashFileSystem::WriteLines(const std::string& dosName,

@@ -21,6 +21,9 @@
 
 namespace kestrel::platform {
 
+// The most blank bytes a write past the end of a record file puts before its record.
+inline constexpr int64_t kMostGapBytes = int64_t{1} << 20;
+
 class RecordFile {
  public:
   virtual ~RecordFile() = default;
@@ -36,6 +39,8 @@ class RecordFile {
   // blanks; `out` must hold count * RecordLength() bytes.
   virtual Status ReadBlock(int64_t first, int64_t count, std::span<uint8_t> out) = 0;
   // Writes record n (1-based); writing past the end extends the file (a gap reads as blanks).
+  // A gap of more than kMostGapBytes is refused (Corrupt): only a damaged record number asks
+  // for one, and filling it would write gigabytes of blanks.
   virtual Status Write(int64_t n, std::span<const uint8_t> in) = 0;
   // Writes `count` records from record `first` in one block (for moving many records at once);
   // `in` holds count * RecordLength() bytes. The default writes them one by one from the last,
@@ -66,8 +71,20 @@ class FileSystem {
                                 std::unique_ptr<RecordFile>* out) = 0;
 
   // Sequential text files. Lines are returned without their end-of-line characters (CR LF or
-  // LF); a file that is missing is NotFound.
-  virtual Status ReadLines(const std::string& dosName, std::vector<std::string>* lines) = 0;
+  // LF); a file that is missing is NotFound, a name that is no regular file (a folder, a
+  // device) Invalid. At most `mostBytes` bytes are read, whatever the file's length: a line
+  // that runs past them is left out. `cut`, when given, tells whether the file held more.
+  virtual Status ReadLines(const std::string& dosName, int64_t mostBytes,
+                           std::vector<std::string>* lines, bool* cut) = 0;
+  // The same for a text file of no fixed size: up to kMostTextBytes; a file that holds more
+  // is Corrupt rather than read in part.
+  Status ReadLines(const std::string& dosName, std::vector<std::string>* lines) {
+    bool cut = false;
+    Status s = ReadLines(dosName, kMostTextBytes, lines, &cut);
+    if (s.ok() && cut) return Status::Corrupt(dosName + ": longer than a text file can be");
+    return s;
+  }
+  static constexpr int64_t kMostTextBytes = int64_t{64} << 20;
   // Replaces the file as a whole (through a temporary name and a rename).
   virtual Status WriteLines(const std::string& dosName, const std::vector<std::string>& lines) = 0;
   virtual Status AppendLines(const std::string& dosName, const std::vector<std::string>& lines) = 0;

@@ -130,28 +130,19 @@ class PosixRecordFile : public RecordFile {
   Status Write(int64_t n, std::span<const uint8_t> in) override {
     if (n < 1 || in.size() < static_cast<size_t>(recordLength_))
       return Status::Invalid(path_ + ": bad record write");
-    int64_t count = RecordCount();
-    if (n > count + 1) {
-      // Fill the gap with blank records so nothing reads as binary zeros.
-      std::vector<uint8_t> blanks(static_cast<size_t>((n - 1 - count) * recordLength_), ' ');
-      Status s = WriteAt(static_cast<off_t>(count) * recordLength_, blanks.data(), blanks.size());
-      if (!s.ok()) return s;
-    }
+    Status s = FillGapBefore(n);
+    if (!s.ok()) return s;
     return WriteAt(static_cast<off_t>(n - 1) * recordLength_, in.data(), recordLength_);
   }
 
   Status WriteBlock(int64_t first, int64_t count, std::span<const uint8_t> in) override {
-    size_t size = static_cast<size_t>(count) * recordLength_;
-    if (first < 1 || count < 0 || in.size() < size)
+    if (first < 1 || count < 0 || in.size() < static_cast<size_t>(count) * recordLength_)
       return Status::Invalid(path_ + ": bad block write");
     if (count == 0) return Status::Ok();
-    int64_t records = RecordCount();
-    if (first > records + 1) {
-      std::vector<uint8_t> blanks(static_cast<size_t>((first - 1 - records) * recordLength_), ' ');
-      Status s = WriteAt(static_cast<off_t>(records) * recordLength_, blanks.data(), blanks.size());
-      if (!s.ok()) return s;
-    }
-    return WriteAt(static_cast<off_t>(first - 1) * recordLength_, in.data(), size);
+    Status s = FillGapBefore(first);
+    if (!s.ok()) return s;
+    return WriteAt(static_cast<off_t>(first - 1) * recordLength_, in.data(),
+                   static_cast<size_t>(count) * recordLength_);
   }
 
   Status Truncate(int64_t records) override {
@@ -188,6 +179,28 @@ class PosixRecordFile : public RecordFile {
     return Status::Ok();
   }
 
+  // Blank records from the end of the file up to record n, so that nothing reads as binary
+  // zeros; a gap of more than kMostGapBytes is a damaged record number, refused before a byte
+  // is written. The blanks go in pieces of a fixed size, never as one buffer of the gap.
+  Status FillGapBefore(int64_t n) {
+    const int64_t count = RecordCount();
+    if (n <= count + 1) return Status::Ok();
+    const int64_t gap = n - 1 - count;
+    if (gap > kMostGapBytes / recordLength_)
+      return Status::Corrupt(path_ + ": record " + std::to_string(n) +
+                             " lies far beyond the end (" + std::to_string(count) + " records)");
+    const std::vector<uint8_t> blanks(
+        static_cast<size_t>(std::min<int64_t>(gap, kGapPieceRecords) * recordLength_), ' ');
+    for (int64_t from = count; from < n - 1;) {
+      const int64_t records = std::min<int64_t>(n - 1 - from, kGapPieceRecords);
+      Status s = WriteAt(static_cast<off_t>(from) * recordLength_, blanks.data(),
+                         static_cast<size_t>(records * recordLength_));
+      if (!s.ok()) return s;
+      from += records;
+    }
+    return Status::Ok();
+  }
+
   int64_t StatLength() {
     struct stat st;
     return ::fstat(fd_, &st) == 0 ? st.st_size : shared_.length;
@@ -214,6 +227,7 @@ class PosixRecordFile : public RecordFile {
   }
 
   static constexpr int64_t kRemapGrowth = 1 << 20;
+  static constexpr int64_t kGapPieceRecords = 256;
 
   int fd_;
   int recordLength_;
@@ -308,6 +322,12 @@ Status PosixFileSystem::OpenRecordFile(const std::string& dosName, int recordLen
     if (fd >= 0) SyncFolderOf(path).IgnoreError();
   }
   if (fd < 0) return Status::FromErrno(errno, path);
+  // A device or a pipe in a data file's place would answer reads with endless bytes or never.
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return Status::Invalid(path + ": not a file");
+  }
   std::pair<dev_t, ino_t> key;
   s = AcquireLock(fd, path, &key);
   if (!s.ok()) {
@@ -318,16 +338,32 @@ Status PosixFileSystem::OpenRecordFile(const std::string& dosName, int recordLen
   return Status::Ok();
 }
 
-Status PosixFileSystem::ReadLines(const std::string& dosName, std::vector<std::string>* lines) {
+Status PosixFileSystem::ReadLines(const std::string& dosName, int64_t mostBytes,
+                                  std::vector<std::string>* lines, bool* cut) {
+  lines->clear();
+  if (cut) *cut = false;
   std::string path;
   Status s = mapper_.Resolve(dosName, &path);
   if (!s.ok()) return s;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking, so that a pipe put in a text file's place cannot hold the open.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return Status::FromErrno(errno, path);
-  std::string data;
-  char buf[65536];
-  for (;;) {
-    ssize_t got = ::read(fd, buf, sizeof buf);
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return Status::FromErrno(err, path);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return Status::Invalid(path + ": not a file");
+  }
+  // One byte more than may be used tells whether the file goes on past the limit.
+  const size_t most = static_cast<size_t>(std::max<int64_t>(mostBytes, 0));
+  std::string data(std::min<size_t>(most + 1, static_cast<size_t>(st.st_size) + 1), '\0');
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t got = ::read(fd, data.data() + done, data.size() - done);
     if (got < 0) {
       if (errno == EINTR) continue;
       int err = errno;
@@ -335,13 +371,24 @@ Status PosixFileSystem::ReadLines(const std::string& dosName, std::vector<std::s
       return Status::FromErrno(err, path);
     }
     if (got == 0) break;
-    data.append(buf, static_cast<size_t>(got));
+    done += static_cast<size_t>(got);
+    // A file that grew since it was looked at is read on, up to the limit.
+    if (done == data.size() && data.size() <= most)
+      data.resize(std::min(most + 1, data.size() * 2));
   }
   ::close(fd);
+  data.resize(done);
+  const bool longer = data.size() > most;
+  if (longer) {
+    if (cut) *cut = true;
+    data.resize(most);
+    // The line the limit runs into is not all there.
+    const size_t nl = data.rfind('\n');
+    data.resize(nl == std::string::npos ? 0 : nl + 1);
+  }
   // DOS text may end with Ctrl-Z.
   size_t eof = data.find('\x1a');
   if (eof != std::string::npos) data.resize(eof);
-  lines->clear();
   size_t start = 0;
   while (start < data.size()) {
     size_t nl = data.find('\n', start);

@@ -18,7 +18,9 @@ class PosixFileSystem : public FileSystem {
 
   Status OpenRecordFile(const std::string& dosName, int recordLength,
                         std::unique_ptr<RecordFile>* out) override;
-  Status ReadLines(const std::string& dosName, std::vector<std::string>* lines) override;
+  using FileSystem::ReadLines;
+  Status ReadLines(const std::string& dosName, int64_t mostBytes, std::vector<std::string>* lines,
+                   bool* cut) override;
   Status WriteLines(const std::string& dosName, const std::vector<std::string>& lines) override;
   Status AppendLines(const std::string& dosName, const std::vector<std::string>& lines) override;
   bool Exists(const std::string& dosName) override;

@@ -71,7 +71,7 @@ bool CompanyExists(data::Session& s, const std::string& suffix) {
   // A company whose set-up stopped before its item file was written still has its own profile
   // with a business name; treating it as new would overwrite that profile with this one's.
   std::vector<std::string> lines;
-  if (!s.platform.files.ReadLines("BILLH" + suffix, &lines).ok()) return false;
+  if (!data::ReadProfileLines(s.platform.files, "BILLH" + suffix, &lines).ok()) return false;
   constexpr size_t kStoredNameLine = 27;
   if (lines.size() < kStoredNameLine) return false;
   return lines[kStoredNameLine - 1].find_first_not_of(" \"") != std::string::npos;

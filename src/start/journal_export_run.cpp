@@ -22,7 +22,8 @@ int RunJournalExport(platform::Platform& platform, const std::string& company,
   }
   // The profile is read as it stands: an export changes nothing of the company.
   std::vector<std::string> lines;
-  platform::Status st = s.platform.files.ReadLines(data::ProfileFileName(s.state), &lines);
+  platform::Status st =
+      data::ReadProfileLines(s.platform.files, data::ProfileFileName(s.state), &lines);
   if (!st.ok()) {
     *message = "company " + company + " has no profile (" + data::ProfileFileName(s.state) +
                "): " + st.message();

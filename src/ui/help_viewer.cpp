@@ -85,7 +85,9 @@ platform::Status ReadManual(data::Session& s, ManualLines* lines, int64_t* fileL
     (void)s.platform.files.Delete(kManualFileName);
     return platform::Status::NotFound("KSL.DOC");
   }
-  const int64_t count = file->RecordCount();
+  // No manual runs to anything like this many lines; a file that does is read no further, so
+  // that a damaged or foreign file in its place costs a few megabytes at most.
+  const int64_t count = std::min(file->RecordCount(), kMostManualLines);
   std::vector<uint8_t> bytes(static_cast<size_t>(count) * kManualRecordLength);
   platform::Status read = file->ReadBlock(1, count, bytes);
   if (!read.ok()) return read;

@@ -21,6 +21,8 @@
 namespace kestrel::ui {
 
 inline constexpr const char* kManualFileName = "\\KSLDIR\\KSL.DOC";
+// The most lines of the manual that are read (the delivered manual has about a thousand).
+inline constexpr int64_t kMostManualLines = 65536;
 inline constexpr const char* kManualTitle = "KESTREL LEDGER SYSTEM INSTRUCTION AND USER MANUAL";
 inline constexpr const char* kManualMissingMessage =
     "ON SCREEN USER MANUAL file KSL.DOC not found on default drive.";

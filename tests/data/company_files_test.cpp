@@ -205,8 +205,10 @@ class HeldFileSystem : public platform::FileSystem {
     }
     return base_.OpenRecordFile(name, length, out);
   }
-  Status ReadLines(const std::string& n, std::vector<std::string>* l) override {
-    return base_.ReadLines(n, l);
+  using platform::FileSystem::ReadLines;
+  Status ReadLines(const std::string& n, int64_t most, std::vector<std::string>* l,
+                   bool* cut) override {
+    return base_.ReadLines(n, most, l, cut);
   }
   Status WriteLines(const std::string& n, const std::vector<std::string>& l) override {
     return base_.WriteLines(n, l);
