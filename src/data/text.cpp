@@ -46,6 +46,17 @@ char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+std::optional<int64_t> DigitsValue(std::string_view text, size_t maxDigits) {
+  const std::string digits = Trim(text);
+  if (digits.empty() || digits.size() > maxDigits) return std::nullopt;
+  int64_t value = 0;
+  for (char c : digits) {
+    if (!IsDigit(c)) return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
 namespace {
 
 // The base capital of CP437 0x80-0xA5, '\0' where the character is no letter.

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +34,9 @@ char Upper(char c);
 
 // The ASCII digits 0-9.
 bool IsDigit(char c);
+// The number a typed answer of digits only stands for (blanks around it ignored): nothing for
+// an empty answer, any other character, or more than `maxDigits` digits.
+std::optional<int64_t> DigitsValue(std::string_view text, size_t maxDigits);
 // The letters of the PC character set (code page 437): A-Z, a-z and the accented Latin
 // letters (0x80-0x9A, 0xA0-0xA5, and 0xE1 for the sharp s). The Greek signs of the set are
 // there as mathematical symbols and do not count.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/journaled.h"
 #include "data/records.h"
 #include "ui/dates.h"
 #include "ui/printing.h"
@@ -63,10 +64,13 @@ Status CheckDataOf(data::Session& s, LedgerAccount& account, const LedgerEntryRe
 
 Status PrintCheckRange(data::Session& s, LedgerAccount& account, const CheckLayout& layout,
                        int64_t from, int64_t lastNumber, const std::function<bool()>& stop,
-                       int64_t* lastPrinted) {
+                       int64_t* lastPrinted, Status* printed) {
   *lastPrinted = 0;
+  *printed = Status::Ok();
   Status failure;
   int pageLines = 0;
+  // A PDF page is then one check form.
+  s.platform.printer.SetFormLines(static_cast<int>(layout.linesPerForm));
   for (int64_t n = from; n < account.NextFree(); ++n) {
     LedgerEntryRecord entry;
     if (!(failure = ReadLedgerEntry(account, n, &entry)).ok()) break;
@@ -76,19 +80,20 @@ Status PrintCheckRange(data::Session& s, LedgerAccount& account, const CheckLayo
     CheckData check;
     if (!(failure = CheckDataOf(s, account, entry, &check)).ok()) break;
     for (const std::string& line : CheckFormLines(layout, check))
-      if (!(failure = ui::PrintLine(s, pageLines, line)).ok()) break;
-    if (!failure.ok()) break;
+      if (!(*printed = ui::PrintLine(s, pageLines, line)).ok()) break;
+    if (!printed->ok()) break;
     *lastPrinted = number;
     if (stop && stop()) break;
   }
-  Status ended = s.platform.printer.EndJob();
-  if (failure.ok()) failure = ended;
+  *printed = platform::FirstFailure(std::move(*printed), s.platform.printer.EndJob());
   if (*lastPrinted > 0) {
-    Status st = ReadLedgerControl(account);
-    if (st.ok()) {
+    // Durable at once: after a power cut the next run must not offer these checks again.
+    Status st = data::Journaled(s, [&] {
+      Status read = ReadLedgerControl(account);
+      if (!read.ok()) return read;
       account.control.GlLastCheckPrinted = *lastPrinted;
-      st = WriteLedgerControl(account);
-    }
+      return WriteLedgerControl(account);
+    });
     if (failure.ok()) failure = st;
   }
   return failure;

@@ -23,11 +23,14 @@ platform::Status CheckDataOf(data::Session& s, LedgerAccount& account,
                              const LedgerEntryRecord& entry, CheckData* check);
 
 // Prints the checks from entry record `from` on, each entry with a check number up to
-// `lastNumber` (the first above it ends the run), one form each; `stop` is asked after every
-// check. The number of the last check printed is written into record 1 whatever ended the run;
-// `*lastPrinted` is 0 when none was printed.
+// `lastNumber` (the first above it ends the run), one form of the layout's lines each; `stop`
+// is asked after every check. A check counts as printed once all its lines reached the
+// printer. The number of the last check printed is written into record 1 (made durable)
+// whatever ended the run; `*lastPrinted` is 0 when none was printed. The returned status is
+// that of the files; how the job reached the printer is `*printed`.
 platform::Status PrintCheckRange(data::Session& s, LedgerAccount& account,
                                  const CheckLayout& layout, int64_t from, int64_t lastNumber,
-                                 const std::function<bool()>& stop, int64_t* lastPrinted);
+                                 const std::function<bool()>& stop, int64_t* lastPrinted,
+                                 platform::Status* printed);
 
 }  // namespace kestrel::ledger

@@ -23,17 +23,6 @@ constexpr int kLabelColumn = 22;
 constexpr int kBalanceColumn = 47;
 constexpr int kBalanceWidth = 15;
 
-// The double-line frame of code page 437 around rows top..bottom, columns left..right.
-void DrawFrame(data::Session& s, int top, int left, int bottom, int right, uint8_t attr) {
-  const std::string rule(static_cast<size_t>(right - left - 1), '\xCD');
-  ui::WriteAt(s, top, left, "\xC9" + rule + "\xBB", attr);
-  for (int row = top + 1; row < bottom; ++row) {
-    ui::WriteAt(s, row, left, "\xBA", attr);
-    ui::WriteAt(s, row, right, "\xBA", attr);
-  }
-  ui::WriteAt(s, bottom, left, "\xC8" + rule + "\xBC", attr);
-}
-
 bool FitsBalance(int64_t cents) {
   std::string text;
   return data::FormatNumText(cents, 10, &text).ok();
@@ -58,7 +47,7 @@ void SetLedgerBalance(data::Session& s) {
   LedgerAccount account;
   if (AskLedgerCode(s, LedgerCaller::kOther, &account) != LedgerCodeAnswer::kOpened) return;
 
-  DrawFrame(s, kFrameTop, kFrameLeft, kFrameBottom, kFrameRight, attr);
+  ui::DrawFrame(s, kFrameTop, kFrameLeft, kFrameBottom, kFrameRight, attr);
   ui::WriteAt(s, kBalanceRow, kLabelColumn, account.code + " ACCOUNT BALANCE:  ", attr);
   ui::WriteAt(s, kBalanceRow, kBalanceColumn,
               ui::FormatPicture("$$########,,.##", data::DollarsOf(account.control.GlBalance)),

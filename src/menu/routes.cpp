@@ -26,6 +26,7 @@
 #include "invoicing/invoice_report.h"
 #include "invoicing/prepare_invoice.h"
 #include "ledger/chart_dialogs.h"
+#include "ledger/check_dialogs.h"
 #include "ledger/checkbook_posting.h"
 #include "ledger/ledger_balance_edit.h"
 #include "ledger/ledger_edit.h"
@@ -56,6 +57,7 @@ const std::vector<ChoiceRoute> kChoiceRoutes = {
     {"1.6", &ledger::EditLedger},
     {"1.7", &ledger::SetLedgerBalance},
     {"1.8", &ledger::EditChartAccount},
+    {"1.9", &ledger::PrintChecks},
     {"9.4", &ledger::PrintChart},
     {"2.3", &accounts::MaintainAccountHeaderStep},
     {"3.3", &accounts::MaintainAccountHeaderStep},

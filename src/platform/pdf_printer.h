@@ -25,6 +25,7 @@ class PdfPrinter : public Printer {
   ~PdfPrinter() override;
 
   void DescribeJob(const PrintJobInfo& info) override { info_ = info; }
+  void SetFormLines(int lines) override { info_.formLines = lines; }
   Status BeginJob() override;
   Status Write(std::string_view bytes) override;
   Status EndJob() override;

@@ -22,6 +22,9 @@ class Printer {
   virtual ~Printer() = default;
   // Describes the jobs begun from now on; a line printer needs none of it.
   virtual void DescribeJob(const PrintJobInfo& /*info*/) {}
+  // Forms of `lines` lines for the jobs begun from now on, for output on forms of its own
+  // length (checks) rather than the paper length the job was described with.
+  virtual void SetFormLines(int /*lines*/) {}
   // Starts a print job if none is open; writing without an open job opens one.
   virtual Status BeginJob() = 0;
   virtual Status Write(std::string_view bytes) = 0;

@@ -8,19 +8,6 @@
 namespace kestrel::setup {
 namespace {
 
-constexpr char kTopLeft = '\xC9', kTopRight = '\xBB', kBottomLeft = '\xC8', kBottomRight = '\xBC';
-constexpr char kHorizontal = '\xCD', kVertical = '\xBA';
-
-// A double-line frame from (top, left) to (bottom, right), its inside blanked.
-void DrawBox(data::Session& s, int top, int left, int bottom, int right, uint8_t attr) {
-  const size_t inner = static_cast<size_t>(right - left - 1);
-  ui::WriteAt(s, top, left, kTopLeft + std::string(inner, kHorizontal) + kTopRight, attr);
-  for (int row = top + 1; row < bottom; ++row) {
-    ui::WriteAt(s, row, left, kVertical + std::string(inner, ' ') + kVertical, attr);
-  }
-  ui::WriteAt(s, bottom, left, kBottomLeft + std::string(inner, kHorizontal) + kBottomRight, attr);
-}
-
 int CentredColumn(const std::string& text) {
   const int col = 41 - static_cast<int>(text.size()) / 2;
   return col < 1 ? 1 : col;
@@ -31,7 +18,7 @@ int CentredColumn(const std::string& text) {
 void DrawSetupFrame(data::Session& s) {
   const uint8_t attr = s.state.Attribute();
   s.platform.screen.Clear(attr);
-  DrawBox(s, 2, 1, 6, 80, attr);
+  ui::DrawFrame(s, 2, 1, 6, 80, attr);
   ui::WriteAt(s, 3, 3, "1.  ENTER DATA only if a change is required; otherwise press C/R", attr);
   ui::WriteAt(s, 4, 3, "2.  Enter 0 (zero) to delete;", attr);
   ui::WriteAt(s, 5, 3, "Esc=Exit Setup function   F1=On Line Help Box  F10=Repeat prior step",
@@ -82,7 +69,7 @@ void ShowColourChoice(data::Session& s, int screen) {
   // The sample shows what the operator has chosen so far, even an unusable pair; only the
   // attribute's range is kept.
   const uint8_t sample = ui::AttributeOf(ui::ColourPair{fg & 15, bg & 7});
-  DrawBox(s, 22, 20, 24, 79, sample);
+  ui::DrawFrame(s, 22, 20, 24, 79, sample);
   const std::string text = "Display Screen Color Selection Sample";
   ui::WriteAt(s, 23, 20 + (60 - static_cast<int>(text.size())) / 2, text, sample);
 }

@@ -520,6 +520,13 @@ class Poster {
     if (st.ok()) st = ledger::OpenLedgerFiles(s_, kDemoSavingsCode, &savings_);
     return st;
   }
+  // The checks of the last days are still to be printed (1.9 offers them first); the earlier
+  // ones went out with the checkbook.
+  Status MarkChecksPrinted() {
+    const int64_t last = checking_.LastCheckNumber();
+    checking_.control.GlLastCheckPrinted = std::max<int64_t>(0, last - kChecksToPrint);
+    return ledger::WriteLedgerControl(checking_);
+  }
   void Close() {
     ledger::CloseLedgerAccount(checking_);
     ledger::CloseLedgerAccount(savings_);
@@ -744,6 +751,7 @@ class Poster {
     return Status::Ok();
   }
 
+  static constexpr int64_t kChecksToPrint = 5;
   // The amount field of a ledger entry holds ten characters: whole dollars up to 500,000 fit.
   static constexpr int64_t kLargestCheck = 50000000;
   // Savings stop growing at two million dollars: the rest of the profit goes to the owner.
@@ -766,6 +774,7 @@ Status PostDemoActivity(data::Session& s, const DemoSize& size, const DemoBooks&
   Poster poster(s, books, planner.Scale(), report);
   Status st = poster.Open();
   for (size_t i = 0; st.ok() && i < events.size(); ++i) st = poster.Post(events[i]);
+  if (st.ok()) st = poster.MarkChecksPrinted();
   poster.Close();
   return st;
 }

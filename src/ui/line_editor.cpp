@@ -569,11 +569,11 @@ KeyAnswer AskKey(data::Session& s, const std::string& prompt, const std::string&
   return answer;
 }
 
-void AskContinue(data::Session& s, const std::string& message) {
+void AskContinue(data::Session& s, const std::string& message, bool enterOnly) {
   ShowPromptLine(s, message);
   s.platform.screen.SetCursor(kPromptRow, std::min(static_cast<int>(message.size()) + 1, 80));
   // "Press C/R ..." texts wait for Enter; every other message for any key.
-  bool enterOnly = message.find("C/R") != std::string::npos;
+  enterOnly = enterOnly || message.find("C/R") != std::string::npos;
   WaitForKey(s, [&](const Key& key) { return !enterOnly || key.Is(KeyCode::kEnter); });
   ClearPromptLine(s);
 }

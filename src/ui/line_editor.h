@@ -119,7 +119,8 @@ struct KeyAnswer {
 KeyAnswer AskKey(data::Session& s, const std::string& prompt, const std::string& accepted = "",
                  bool noMenuPrefix = false);
 
-// Shows the message on row 25 and waits for a key (any key, or Enter for "Press C/R" texts).
-void AskContinue(data::Session& s, const std::string& message);
+// Shows the message on row 25 and waits for a key (any key, or Enter for "Press C/R" texts
+// and when `enterOnly`).
+void AskContinue(data::Session& s, const std::string& message, bool enterOnly = false);
 
 }  // namespace kestrel::ui

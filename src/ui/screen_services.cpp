@@ -25,6 +25,14 @@ void ClearPromptLine(data::Session& s) {
   s.platform.screen.Write(kPromptRow, 1, std::string(Screen::kCols, ' '), s.state.Attribute());
 }
 
+void DrawFrame(data::Session& s, int top, int left, int bottom, int right, uint8_t attr) {
+  const size_t inner = static_cast<size_t>(right - left - 1);
+  WriteAt(s, top, left, "\xC9" + std::string(inner, '\xCD') + "\xBB", attr);
+  for (int row = top + 1; row < bottom; ++row)
+    WriteAt(s, row, left, "\xBA" + std::string(inner, ' ') + "\xBA", attr);
+  WriteAt(s, bottom, left, "\xC8" + std::string(inner, '\xCD') + "\xBC", attr);
+}
+
 platform::SavedRows SaveScreen(const data::Session& s, int first, int last) {
   return s.platform.screen.Save(first, last);
 }

@@ -22,6 +22,9 @@ void ShowPromptLine(data::Session& s, const std::string& text);
 // Row 25 blanked in the current screen colours.
 void ClearPromptLine(data::Session& s);
 
+// A double-line frame (code page 437) from (top, left) to (bottom, right), its inside blanked.
+void DrawFrame(data::Session& s, int top, int left, int bottom, int right, uint8_t attr);
+
 // The whole screen or rows first..last, for a window to put back when it closes.
 platform::SavedRows SaveScreen(const data::Session& s, int first = 1,
                                int last = platform::Screen::kRows);

@@ -61,6 +61,23 @@ TEST(TextTest, BlanksDigitsAndLetters) {
     EXPECT_FALSE(IsLetter(c)) << static_cast<int>(static_cast<unsigned char>(c));
 }
 
+TEST(TextTest, DigitsValue) {
+  struct Case {
+    const char* text;
+    size_t maxDigits;
+    std::optional<int64_t> value;
+  } cases[] = {{"0", 3, 0},
+               {" 42 ", 3, 42},
+               {"999", 3, 999},
+               {"1000", 3, std::nullopt},
+               {"", 3, std::nullopt},
+               {"-1", 3, std::nullopt},
+               {"1 2", 3, std::nullopt},
+               {"12a", 3, std::nullopt},
+               {"123456", 6, 123456}};
+  for (const Case& c : cases) EXPECT_EQ(DigitsValue(c.text, c.maxDigits), c.value) << c.text;
+}
+
 TEST(TextTest, BaseCapitals) {
   struct Case {
     char c;

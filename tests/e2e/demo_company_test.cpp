@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 
+#include "data/text.h"
 #include "e2e/demo_integrity.h"
 #include "ledger/check_layout.h"
 #include "start/run_program.h"
@@ -203,6 +204,26 @@ TEST_F(DemoCompanyTest, TheCheckingAccountHasACheckLayout) {
   ASSERT_GE(lines.size(), 9u);
   EXPECT_EQ(lines[1], std::string(65, ' ') + "1001");
   EXPECT_EQ(lines[8], "       EXACTLY ******$1,234.50******");
+}
+
+TEST_F(DemoCompanyTest, ChecksPrintFromTheMenuWithTheProposedAnswers) {
+  Build();
+  // 1.9 on the checking account (the building of the company opened SAVE last, so C/R would
+  // propose it here), then C/R for the starting check, the forms and the last check.
+  t.Keys(R"("1" "9" "CHECK" Enter Enter Enter "C" Enter)");
+  TestSession::Ended ended = t.Run([](data::Session& s) { RunProgram(s, ""); });
+  EXPECT_EQ(ended, TestSession::Ended::kScriptEnded);
+  EXPECT_NE(t.Row(25).find("MAIN MENU"), std::string::npos) << t.Row(25);
+  // The last five checks of the year, a 21-line form each, numbered top right.
+  const std::vector<std::string> printed = t.Printed();
+  ASSERT_EQ(printed.size(), 5u * 21);
+  const std::string first = data::Trim(printed[1]);
+  ASSERT_FALSE(first.empty());
+  for (int check = 0; check < 5; ++check) {
+    EXPECT_EQ(data::Trim(printed[static_cast<size_t>(check * 21 + 1)]),
+              std::to_string(std::stoll(first) + check));
+    EXPECT_EQ(printed[static_cast<size_t>(check * 21 + 8)].rfind("       EXACTLY **", 0), 0u);
+  }
 }
 
 TEST(DemoLargeDataSetTest, ScalesToManyAccountsAndEntries) {

@@ -63,7 +63,11 @@ TEST_F(CheckRun, From1001To1003Without1002PrintsTwoChecksAndRecords1003) {
   int64_t from = 0;
   ASSERT_TRUE(FindCheckEntry(account_, 1001, &from).ok());
   int64_t last = 0;
-  ASSERT_TRUE(PrintCheckRange(c_.t.Session(), account_, layout_, from, 1003, nullptr, &last).ok());
+  platform::Status printed;
+  ASSERT_TRUE(
+      PrintCheckRange(c_.t.Session(), account_, layout_, from, 1003, nullptr, &last, &printed)
+          .ok());
+  EXPECT_TRUE(printed.ok());
   EXPECT_EQ(last, 1003);
   const std::vector<std::string> expected = {
       "1001", "Harbor Paper Supply", "*****$100.00       May invoice",
@@ -78,9 +82,11 @@ TEST_F(CheckRun, AStopAfterTheFirstCheckStillRecordsIt) {
   int64_t from = 0;
   ASSERT_TRUE(FindCheckEntry(account_, 1001, &from).ok());
   int64_t last = 0;
-  ASSERT_TRUE(PrintCheckRange(
-                  c_.t.Session(), account_, layout_, from, 1004, [] { return true; }, &last)
-                  .ok());
+  platform::Status printed;
+  ASSERT_TRUE(
+      PrintCheckRange(
+          c_.t.Session(), account_, layout_, from, 1004, [] { return true; }, &last, &printed)
+          .ok());
   EXPECT_EQ(last, 1001);
   EXPECT_EQ(Printed().size(), 3u);
   ASSERT_TRUE(ReadLedgerControl(account_).ok());

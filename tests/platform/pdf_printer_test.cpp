@@ -76,6 +76,21 @@ TEST_F(PdfPrinterTest, JobsOfOneMinuteGetTheirOwnNamesAndEmptyJobsNone) {
   EXPECT_EQ(testing::ReadWholeFile(Spool()), "A LIST\nA LIST\n\x12");
 }
 
+TEST_F(PdfPrinterTest, FormsOfTheirOwnLengthMakeThePages) {
+  PdfPrinter printer(Folder(), Spool(), clock);
+  printer.DescribeJob({"1.9-print-format-checks", 66});
+  printer.SetFormLines(21);  // a check form of 3.5 inches
+  std::string job;
+  for (int check = 1; check <= 3; ++check)
+    for (int line = 1; line <= 21; ++line)
+      job += (line == 2 ? "CHECK " + std::to_string(check) : "") + "\n";
+  ASSERT_TRUE(printer.Write(job).ok());
+  ASSERT_TRUE(printer.EndJob().ok());
+  const std::string pdf = printer.LastFile();
+  EXPECT_EQ(PdfPageCount(pdf), 3);
+  EXPECT_EQ(PdfTextPages(pdf), (testing::TextPages{{"CHECK 1"}, {"CHECK 2"}, {"CHECK 3"}}));
+}
+
 TEST_F(PdfPrinterTest, CondensedLinesFitOneHundredThirtyTwoColumns) {
   PdfPrinter printer(Folder(), Spool(), clock);
   std::string wide = "NAME" + std::string(118, ' ') + "PAGE 1";
