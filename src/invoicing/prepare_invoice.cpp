@@ -274,12 +274,21 @@ class Dialogue {
     return Flow::kNext;
   }
 
-  Flow Salesman() {
+  // The customer's own discount or markup, in the place of the bill-to record.
+  void ShowDiscount() {
     if (!inv_.SeparateBillTo() && inv_.ratePercent != 0) {
       Write(3, 23,
             inv_.ratePercent < 0 ? ui::FormatPicture("DISCOUNT:##.#%", -inv_.ratePercent)
                                  : ui::FormatPicture(" MARKUP: ##.#%", inv_.ratePercent));
     }
+  }
+
+  void ShowSalesman() {
+    Write(3, 76, ui::FormatPicture("####", static_cast<double>(inv_.salesman)));
+  }
+
+  Flow Salesman() {
+    ShowDiscount();
     ui::AccountRequest request;
     request.prompt = "2  Enter EMPLOYEE NAME/NUMBER for credit  F6=LB";
     request.employee = true;
@@ -288,7 +297,7 @@ class Dialogue {
     if (answer.EscPressed) return Flow::kMenu;
     if (answer.PreviousStepRequested) return Flow::kBack;
     inv_.salesman = answer.record ? answer.record : request.defaultRecord;
-    Write(3, 76, ui::FormatPicture("####", static_cast<double>(inv_.salesman)));
+    ShowSalesman();
     return Flow::kNext;
   }
 
@@ -884,49 +893,70 @@ class Dialogue {
     } else if (!ui::PreparePrinter(s_, pageLines).Go()) {
       return false;
     }
-    FormPlan plan;
-    plan.pickSheets = pick_;
-    const int extra = !pick_ && inv_.SeparateBillTo() ? 1 : 0;
-    // In 5.3 the answer is the number of pick sheets.
-    std::optional<int> copies =
-        AskCount("27  Enter number of INVOICES to be printed  (0-10)  C/R =",
-                 s_.state.InvoiceCopies + extra);
-    if (!copies) return false;
-    // The extra copy for a separate bill-to account is part of the count shown; a typed count
-    // replaces both.
-    plan.invoices = *copies;
-    if (*copies != s_.state.InvoiceCopies + extra) s_.state.InvoiceCopies = *copies;
-    if (pick_) {
-      // The packing slips the invoices of this run were printed with add as many pick sheets.
-      plan.packingSlips = s_.state.PackingSlips;
-    } else {
-      std::optional<int> slips = AskCount(
-          "28  Enter number of PACKING SLIPS to be printed  (0-10)  C/R =", s_.state.PackingSlips);
-      if (!slips) return false;
-      plan.packingSlips = *slips;
-      s_.state.PackingSlips = *slips;
-    }
+    std::optional<FormPlan> plan = AskCopies();
+    if (!plan) return false;
     const InvoiceTotals totals = ComputeTotals(inv_);
-    accounts::RequireOk(PrintInvoiceForms(s_, inv_, totals, plan), "print the invoice");
+    accounts::RequireOk(PrintInvoiceForms(s_, inv_, totals, *plan), "print the invoice");
     if (!pick_) accounts::RequireOk(PostInvoice(s_, inv_), "post the invoice");
     accounts::RequireOk(DeleteLineDescriptions(s_), "delete the line description file");
     return OpenFiles();
   }
 
-  std::optional<int> AskCount(const std::string& prompt, int proposed) {
+  // The copies to print; nothing on Esc, or on F10 at the first count.
+  std::optional<FormPlan> AskCopies() {
+    const int extra = !pick_ && inv_.SeparateBillTo() ? 1 : 0;
+    for (;;) {
+      FormPlan plan;
+      plan.pickSheets = pick_;
+      // In 5.3 the answer is the number of pick sheets.
+      Count copies = AskCount("27  Enter number of INVOICES to be printed  (0-10)  C/R =",
+                              s_.state.InvoiceCopies + extra);
+      if (copies.end != Count::kTaken && copies.end != Count::kTyped) return std::nullopt;
+      if (copies.end == Count::kTyped) {
+        // A typed count is the number of invoices printed, the bill-to copy included.
+        plan.invoices = copies.value;
+        s_.state.InvoiceCopies = copies.value;
+      } else {
+        plan.invoices = s_.state.InvoiceCopies;
+        plan.extra = extra;
+      }
+      if (pick_) {
+        // The packing slips the invoices of this run were printed with add as many pick sheets.
+        plan.packingSlips = s_.state.PackingSlips;
+        return plan;
+      }
+      Count slips = AskCount("28  Enter number of PACKING SLIPS to be printed  (0-10)  C/R =",
+                             s_.state.PackingSlips);
+      if (slips.end == Count::kBack) continue;
+      if (slips.end == Count::kEsc) return std::nullopt;
+      // A packing-slip count typed drops the bill-to copy: the slip goes with the goods.
+      if (slips.end == Count::kTyped) plan.extra = 0;
+      plan.packingSlips = slips.value;
+      s_.state.PackingSlips = slips.value;
+      return plan;
+    }
+  }
+
+  struct Count {
+    enum End { kTaken, kTyped, kEsc, kBack } end = kTaken;
+    int value = 0;
+  };
+
+  Count AskCount(const std::string& prompt, int proposed) {
     for (;;) {
       ui::LineRequest request;
       request.prompt = prompt + std::to_string(proposed);
       request.maxLength = 2;
       ui::LineResult r = ui::AskLine(s_, request);
-      if (!r.Entered()) return std::nullopt;
-      if (r.text.empty()) return proposed;
+      if (r.PreviousStepRequested) return {Count::kBack, proposed};
+      if (!r.Entered()) return {Count::kEsc, proposed};
+      if (r.text.empty()) return {Count::kTaken, proposed};
       const double n = data::ParseNumber(r.text);
       if (n < 0 || n > 10) {
         s_.platform.screen.Beep();
         continue;
       }
-      return static_cast<int>(n);
+      return {Count::kTyped, static_cast<int>(n)};
     }
   }
 
@@ -965,8 +995,12 @@ class Dialogue {
     if (inv_.billTo.record)
       Write(3, 23,
             "BILL TO: " + ui::FormatPicture("#####", static_cast<double>(inv_.billTo.record)));
-    if (inv_.salesman) Write(3, 76, ui::FormatPicture("####", static_cast<double>(inv_.salesman)));
-    if (inv_.LineCount() > 0) ShowTotals();
+    // Lines come after the salesman question.
+    if (inv_.LineCount() > 0) {
+      ShowDiscount();
+      ShowSalesman();
+      ShowTotals();
+    }
     if (!pastTheLines) return;
     Write(22, 1, "SHIPPING & HANDLING CHARGES");
     Write(22, 29, ui::FormatPicture("$$####,###.##", inv_.shipping));

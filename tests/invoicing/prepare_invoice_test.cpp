@@ -158,6 +158,44 @@ TEST_F(PrepareInvoiceRun, PageUpAndPageDownTakeTheBrowsedItemSixteenLinesAway) {
   EXPECT_EQ(PostedLines(t), (std::vector<std::pair<int64_t, double>>{{26, 1}, {25, 2}}));
 }
 
+// With a separate bill-to account C/R at the invoice count prints its extra copy; a typed
+// invoice count is the whole count, and a typed packing-slip count drops the extra copy. F10
+// at the packing slips asks the invoice count again.
+TEST(InvoiceCopies, TheBillToCopyAndTheCountsTyped) {
+  struct Case {
+    const char* counts;
+    int invoices;
+    int slips;
+  };
+  const Case cases[] = {
+      {"Enter Enter", 2, 0},
+      {R"(Enter "1" Enter)", 1, 1},
+      {R"("3" Enter Enter)", 3, 0},
+      {R"(Enter F10 "1" Enter "2" Enter)", 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.counts);
+    TestSession t;
+    test::InvoiceCompany co(t);
+    co.c.NameItem(25, "Gift wrapping", 4.00);
+    t.Session().CloseAll();
+    t.State().MenuGroup = "5";
+    t.State().MenuItem = "1";
+    t.Keys(std::string(R"(Enter "1" Enter "2" Enter Enter "25" Enter Enter "2" Enter "A" "N" )"
+                       R"(Esc Enter Enter Enter Enter "P" Enter )") +
+           c.counts);
+    t.Run(PrepareInvoice);
+    int invoices = 0, slips = 0;
+    for (const std::string& line : t.Printed()) {
+      invoices += line.find("I N V O I C E") != std::string::npos;
+      slips += line.find("PACKING SLIP") != std::string::npos;
+    }
+    EXPECT_EQ(invoices, c.invoices);
+    EXPECT_EQ(slips, c.slips);
+    EXPECT_EQ(t.RowTrimmed(25).substr(0, 26), "5.1.0  Enter INVOICE DATE ");
+  }
+}
+
 // 5.3 prints the pick sheets asked for and one more for each packing slip the invoices of this
 // run were printed with; nothing is posted.
 TEST_F(PrepareInvoiceRun, PickSheetsAddTheRememberedPackingSlips) {
@@ -232,6 +270,7 @@ TEST(InvoiceMenu, F9FromTheNameCorrectionAddsACustomerAndTheSameInvoiceIsPosted)
     EXPECT_EQ(t.State().counts.AccountHeaderCount, 4) << "CARTER added";
     if (then.empty()) {
       EXPECT_EQ(t.Row(2).substr(0, 16), "\xBASHIP TO: CARTER");
+      EXPECT_EQ(t.Row(3).substr(65, 14), "SALESMAN:    0");
       EXPECT_EQ(t.Row(6).substr(0, 36), "  1          2    25  Gift wrapping ");
       EXPECT_NE(t.Row(6).find("$8.00"), std::string::npos);
       EXPECT_EQ(t.RowTrimmed(25).substr(0, 48), "5.1.21  [P]=Post & Print, [C]=Change, [A]=Abort");
