@@ -156,6 +156,51 @@ TEST_F(CheckDialogSession, ChecksPrintFromTheStartToTheLastNumberPassingOverDepo
   }
 }
 
+// A printer that takes `lines` lines and refuses the rest, as a spooler that went away.
+class FailingPrinter : public platform::Printer {
+ public:
+  explicit FailingPrinter(int lines) : left_(lines) {}
+  platform::Status BeginJob() override { return platform::Status::Ok(); }
+  platform::Status Write(std::string_view bytes) override {
+    if (bytes.find('\n') != std::string_view::npos && left_-- <= 0)
+      return platform::Status::IoError("spooler gone");
+    return platform::Status::Ok();
+  }
+  platform::Status EndJob() override { return platform::Status::Ok(); }
+
+ private:
+  int left_;
+};
+
+TEST_F(CheckDialogSession, ACheckThatDidNotReachThePrinterIsNotRecorded) {
+  WriteLayout();
+  struct Case {
+    int lines;  // lines the printer takes
+    int64_t recorded;
+  } cases[] = {{0, 1000}, {2, 1000}, {4, 1001}, {9, 1004}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.lines);
+    SetLastPrinted(1000);
+    FailingPrinter printer(k.lines);
+    platform::Platform failing{
+        c.t.Platform().screen, c.t.Platform().keyboard, printer,
+        c.t.Platform().clock,  c.t.Platform().files,    c.t.Platform().shell};
+    data::Session session(failing);
+    session.state = c.t.State();
+    c.t.Keys(R"("CHK" Enter Enter Enter "C" Enter)");
+    const Ended ended = c.t.Run([&](data::Session&) { PrintChecks(session); });
+    session.CloseAll();
+    EXPECT_EQ(LastPrinted(), k.recorded);
+    if (k.recorded == 1004) {
+      EXPECT_EQ(ended, Ended::kReturned);
+    } else {
+      // Said on the prompt line until the operator has seen it.
+      EXPECT_EQ(ended, Ended::kScriptEnded);
+      EXPECT_EQ(Prompt().rfind("NOT PRINTED: ", 0), 0u) << Prompt();
+    }
+  }
+}
+
 TEST_F(CheckDialogSession, AStartingCheckNotInTheFileEndsTheFunction) {
   WriteLayout();
   for (const char* number : {"1002", "999", "1005"}) {
