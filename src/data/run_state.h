@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kestrel::data {
 
@@ -41,6 +42,18 @@ inline constexpr int kAddUpdateAccountStep = 2030;
 inline constexpr int kAddUpdateReceivableStep = 2031;
 inline constexpr int kAddUpdatePayableStep = 2032;
 inline constexpr int kAddUpdateEmployeeStep = 2033;
+
+// The expense and deposit summary's criteria (9.2), kept for the run so that the next report
+// offers them again. Texts are held upper-cased; a list without values matches every entry.
+struct ExpenseSummaryCriteria {
+  std::string LedgerCode{};  // empty: none given yet in this run
+  std::string StartDate{};   // "MM-DD-YY"; empty: today
+  std::string EndDate{};
+  std::vector<std::string> Payees{};      // the payee/description holds one of them
+  std::vector<int> ExpenseCodes{};        // 0-999; the entry's code is one of them
+  std::vector<std::string> References{};  // the part after "-" of an account number
+  std::vector<std::string> Memos{};       // the memo holds one of them
+};
 
 struct RunState {
   int StepCode = 0;
@@ -122,6 +135,9 @@ struct RunState {
 
   // The sales invoice report (5.2): the customer account last given (0: none yet).
   int64_t InvoiceReportAccount = 0;
+
+  // The expense and deposit summary (9.2): the criteria of the last report in this run.
+  ExpenseSummaryCriteria ExpenseSummary;
 
   // Today as the profile holds it (element 76).
   const std::string& Today() const { return profile[76]; }

@@ -37,6 +37,7 @@
 #include "menu/step_codes.h"
 #include "reports/account_lists.h"
 #include "reports/balance_sheet.h"
+#include "reports/expense_summary.h"
 #include "reports/journal_pass.h"
 #include "reports/sales_reports.h"
 #include "setup/setup_dialog.h"
@@ -80,6 +81,7 @@ const std::vector<ChoiceRoute> kChoiceRoutes = {
     {"2.7", &accounts::UndoLastTransaction},
     {"3.7", &accounts::UndoLastTransaction},
     {"9.1", &reports::JournalPass},
+    {"9.2", &reports::ExpenseDepositSummary},
     {"9.3", &accounts::ListTransactionDescriptions},
     {"9.5", &reports::SalesReports},
     {"9.6", &reports::CustomerListOrLabels},
