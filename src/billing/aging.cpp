@@ -11,6 +11,7 @@
 #include "accounts/forward_chains.h"
 #include "accounts/write_entry.h"
 #include "data/date_key.h"
+#include "data/journaled.h"
 #include "data/lookup_record.h"
 #include "data/money.h"
 #include "data/record_codec.h"
@@ -355,6 +356,9 @@ AgingRun AgingReport(data::Session& s, AccountKind kind) {
   ui::ReportWriter w(s, options);
   if (!w.Start().Go()) return run;
   run.printed = true;
+  // The balances the report repairs and the total it stores are one update: a report cut off
+  // by a crash leaves none of them, one that ran (or was stopped) all of them.
+  data::UpdateScope update(s);
   ui::ShowPromptLine(s, kAgingStatusStart +
                             ui::ToOperatorFormat(profile, data::TodayDate(profile)) +
                             kAgingStatusEnd);
@@ -414,8 +418,9 @@ AgingRun AgingReport(data::Session& s, AccountKind kind) {
   }
   // A printer that failed has had its say on the paper; the menu returns either way.
   if (!w.Finish().ok()) run.stopped = true;
-  if (!run.stopped)
-    accounts::RequireOk(StoreCachedTotal(s, kind, run.totalBalance), "store the aging total");
+  accounts::RequireOk(
+      update.Finish(run.stopped ? Status::Ok() : StoreCachedTotal(s, kind, run.totalBalance)),
+      "store the aging total");
   ui::ClearPromptLine(s);
   return run;
 }

@@ -1,5 +1,6 @@
 #include "maintenance/chain_repair.h"
 
+#include <algorithm>
 #include <map>
 #include <string_view>
 
@@ -30,7 +31,16 @@ struct AccountInfo {
   std::string kind;              // its kind: "1", "2", "5"
   std::vector<int64_t> entries;  // in record order
   int64_t cents = 0;             // of those entries
+  bool pastTheEnd = false;       // its chain began or ended past the records the file holds
 };
+
+// Cents as dollars and cents, "-12.34".
+std::string CentsText(int64_t cents) {
+  const int64_t whole = cents < 0 ? -cents : cents;
+  std::string text = std::to_string(whole / 100) + "." + std::to_string(whole % 100 / 10) +
+                     std::to_string(whole % 10);
+  return cents < 0 ? "-" + text : text;
+}
 
 struct EntryInfo {
   int64_t next = 0;
@@ -49,8 +59,27 @@ Status RepairChains(data::Session& s, ChainRepairResult* result, RepairProgress 
   RecordFile* balances = s.File(data::kBalanceChannel);
   if (!account || !headers || !balances || !s.File(data::kLookupChannel))
     return Status::Invalid("the company files are not open");
-  const int64_t inUse = s.state.counts.EntryCountInUse;
   const int64_t headerCount = s.state.counts.AccountHeaderCount;
+  EntryRecord control;
+  Status cs = data::ReadRecord(*account, data::EntControlRecord, &control);
+  if (!cs.ok() && !cs.IsNotFound()) return cs;
+  const int64_t counted = std::max<int64_t>(1, data::WholeNumberOf(control.EntAmount));
+
+  // 0. A part record at the end of ACCOUNT or ACCTHDR is no entry or account: it goes, so that
+  // the next record appended starts where a record starts.
+  for (RecordFile* file : {account, headers}) {
+    if (file->Length() % file->RecordLength() == 0) continue;
+    Status st = file->Truncate(file->RecordCount());
+    if (st.ok()) st = file->Sync();
+    if (!st.ok()) return st;
+    r.report.push_back(file == account ? kPartEntryCut : kPartHeaderCut);
+  }
+  if (counted > account->RecordCount())
+    r.report.push_back(std::string(kEntriesMissing) + std::to_string(counted) + ", held " +
+                       std::to_string(account->RecordCount()));
+  if (control.EntNextEntry > headerCount)
+    r.report.push_back(std::string(kAccountsMissing) + std::to_string(control.EntNextEntry) +
+                       ", held " + std::to_string(headerCount));
 
   // The accounts, with the ID code and kind their look-up records give them.
   std::vector<AccountInfo> accounts(static_cast<size_t>(headerCount + 1));
@@ -62,8 +91,22 @@ Status RepairChains(data::Session& s, ChainRepairResult* result, RepairProgress 
                                                 });
     if (!st.ok()) return st;
   }
+  // The entries in use: as record 1 counts them, as far as the file holds them, and up to the
+  // last entry of any account that lies past that count and is that account's own (a count
+  // left too low would have the next posting overwrite it).
+  int64_t inUse = s.state.counts.EntryCountInUse;
+  for (int64_t n = 1; n <= headerCount; ++n) {
+    const int64_t last = accounts[static_cast<size_t>(n)].header.HdrLastEntry;
+    if (last <= inUse || last > account->RecordCount()) continue;
+    EntryRecord e;
+    Status st = data::ReadRecord(*account, last, &e);
+    if (!st.ok()) return st;
+    if (e.EntHeaderRecord == n) inUse = last;
+  }
   for (int64_t n = 1; n <= headerCount; ++n) {
     AccountInfo& a = accounts[static_cast<size_t>(n)];
+    a.pastTheEnd = a.header.HdrFirstEntry > account->RecordCount() ||
+                   a.header.HdrLastEntry > account->RecordCount();
     const int64_t link = a.header.HdrLookupRecord;
     if (link < 1 || link > s.state.counts.LookupCount) continue;
     data::LookupRecord lookup;
@@ -129,8 +172,16 @@ Status RepairChains(data::Session& s, ChainRepairResult* result, RepairProgress 
     HeaderRecord h = a.header;
     h.HdrFirstEntry = a.entries.empty() ? 0 : a.entries.front();
     h.HdrLastEntry = a.entries.empty() ? 0 : a.entries.back();
-    h.HdrBalance = h.HdrCarriedBalance + a.cents;
     const std::string number = " " + std::to_string(n);
+    if (a.pastTheEnd && h.HdrBalance != h.HdrCarriedBalance + a.cents) {
+      // Entries of the account are gone with the end of the file; its balance is not. What
+      // they held stays on the account as carried forward, and the operator is told how much.
+      const int64_t lost = h.HdrBalance - h.HdrCarriedBalance - a.cents;
+      h.HdrCarriedBalance += lost;
+      r.report.push_back(kLostEntries + number + ",  " + CentsText(lost) + " carried forward");
+      ++r.accountsWithLostEntries;
+    }
+    h.HdrBalance = h.HdrCarriedBalance + a.cents;
     if (!a.hasLookup) r.report.push_back(kBadNamePointer + number);
     if (h.HdrAddress3Record != 0 && !accounts::IsMessageRecord(s, h.HdrAddress3Record)) {
       h.HdrAddress3Record = 0;
@@ -144,12 +195,13 @@ Status RepairChains(data::Session& s, ChainRepairResult* result, RepairProgress 
     if (a.kind == "2") totals[2] += h.HdrBalance;
     const HeaderRecord& was = a.header;
     if (h.HdrFirstEntry == was.HdrFirstEntry && h.HdrLastEntry == was.HdrLastEntry &&
-        h.HdrBalance == was.HdrBalance && h.HdrAddress3Record == was.HdrAddress3Record &&
-        h.HdrRemarksRecord == was.HdrRemarksRecord)
+        h.HdrBalance == was.HdrBalance && h.HdrCarriedBalance == was.HdrCarriedBalance &&
+        h.HdrAddress3Record == was.HdrAddress3Record && h.HdrRemarksRecord == was.HdrRemarksRecord)
       continue;
     st = accounts::RewriteFields(*headers, n, h, &HeaderRecord::HdrFirstEntry,
                                  &HeaderRecord::HdrLastEntry, &HeaderRecord::HdrBalance,
-                                 &HeaderRecord::HdrAddress3Record, &HeaderRecord::HdrRemarksRecord);
+                                 &HeaderRecord::HdrCarriedBalance, &HeaderRecord::HdrAddress3Record,
+                                 &HeaderRecord::HdrRemarksRecord);
     if (!st.ok()) return st;
     ++r.headersChanged;
   }
@@ -168,7 +220,15 @@ Status RepairChains(data::Session& s, ChainRepairResult* result, RepairProgress 
     if (!st.ok()) return st;
     r.totalsChanged = true;
   }
-  return balances->Sync();
+  st = balances->Sync();
+  if (!st.ok()) return st;
+
+  // 4. Record 1 counts what the file holds, last: a repair cut off before it finds the same
+  // damage again and brings the files to the same end.
+  if (counted == inUse && control.EntNextEntry <= headerCount) return Status::Ok();
+  st = accounts::WriteEntryCount(s, inUse);
+  if (st.ok()) st = account->Sync();
+  return st;
 }
 
 }  // namespace kestrel::maintenance

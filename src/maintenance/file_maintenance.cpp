@@ -4,6 +4,7 @@
 #include <string>
 
 #include "accounts/account_file.h"
+#include "data/file_damage.h"
 #include "inventory/item_file.h"
 #include "maintenance/chain_repair.h"
 #include "maintenance/file_maintenance_ops.h"
@@ -72,6 +73,20 @@ void ShortenItemFileNow(data::Session& s) {
 }
 
 }  // namespace
+
+void OfferRepairOfDamage(data::Session& s) {
+  std::string damage;
+  accounts::RequireOk(data::FindAccountDamage(s, &damage), "check the account files");
+  if (damage.empty()) return;
+  s.platform.screen.Beep();
+  if (Yes(s, damage + kRepairNowQuestion) && ConfirmBackup(s)) {
+    RepairChainsNow(s);
+    s.platform.screen.Clear(s.state.Attribute());
+    return;
+  }
+  s.platform.screen.Clear(s.state.Attribute());
+  s.state.PromptNote = damage + kRepairLaterNote;
+}
 
 bool ConfirmBackup(data::Session& s) {
   s.platform.screen.Clear(s.state.Attribute());

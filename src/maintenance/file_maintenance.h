@@ -17,6 +17,15 @@ bool ConfirmBackup(data::Session& s);
 // Runs the selection ('&', '!', '$', '%') after the backup question; returns to the menu.
 void FileMaintenance(data::Session& s, char selection);
 
+inline constexpr char kRepairNowQuestion[] = "  Repair now?  [Y/N]";
+inline constexpr char kRepairLaterNote[] = "  Repair: menu 8, then !";
+
+// At the opening of a company whose account files are damaged (data/file_damage.h): says what
+// is wrong on the prompt line and offers the chain repair. Y runs it as "!" does, after the
+// backup question, its report printed; any other answer leaves the files alone and the main
+// menu shows the damage again with where to repair it.
+void OfferRepairOfDamage(data::Session& s);
+
 // The menu routes of the four selections.
 void DeleteSalesHistoryStep(data::Session& s);
 void RepairChainsStep(data::Session& s);

@@ -3,6 +3,7 @@
 #include "data/company_files.h"
 #include "data/new_company.h"
 #include "ledger/chart.h"
+#include "maintenance/file_maintenance.h"
 #include "menu/leave.h"
 #include "menu/state_file.h"
 #include "menu/step_codes.h"
@@ -133,6 +134,8 @@ void RunFirstStart(data::Session& s) {
   // a protected company is not to be reached through another one.
   if (code == menu::kMainMenuStep || code == menu::kReloadProfileStep) AskSecurityPassword(s);
   CheckSystemDate(s);
+  // Damage that the files show is met here, before any step reads what is not there.
+  maintenance::OfferRepairOfDamage(s);
   RouteAfterStart(s);
 }
 

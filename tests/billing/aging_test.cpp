@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "accounts/account_fixture.h"
+#include "data/company_files.h"
 #include "data/money.h"
 #include "data/record_codec.h"
 #include "data/text_records.h"
 #include "platform/pdf_printer.h"
+#include "support/crash_session.h"
 #include "support/pdf_text.h"
 #include "support/printed_lines.h"
 #include "ui/report_writer.h"
@@ -492,5 +494,56 @@ TEST_F(AgingReportTest, EscPartWayKeepsTheRepairsMadeAndEndsThePage) {
   EXPECT_EQ(repaired, printedAccounts);
   EXPECT_EQ(BalanceField(t, 1), "         777");
 }
+
+// The report cut off at every write, with the power lost there: after the restart either every
+// repaired balance and the stored total are there, or none of them.
+TEST(AgingReportCutOff, RepairsAndTheTotalAllOrNothing) {
+  int cutOff = 0;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("power lost at call " + std::to_string(n));
+    TestSession t;
+    AccountCompany c{t, "2", "6"};
+    std::vector<int64_t> accounts;
+    for (const char* name : {"Adams, Al", "Brown, Bo", "Clark, Cy"}) {
+      data::HeaderRecord h = AccountCompany::NewHeader();
+      const int64_t a = c.AddAccount("1", name, h);
+      c.AddEntries(a, {{2.00, 10195, 61095}});
+      h = c.Header(a);
+      h.HdrBalance = 201;  // one cent off its entries
+      c.WriteHeader(a, h);
+      accounts.push_back(a);
+    }
+    data::BalanceRecord total;
+    ASSERT_TRUE(data::SetBalanceCents(&total, 603).ok());
+    ASSERT_TRUE(data::WriteRecord(*c.S().File(data::kBalanceChannel), 1, total).ok());
+    c.S().CloseAll();
+
+    bool injected = false;
+    {
+      testing::CrashSession dying(t);
+      dying.session.state.MenuGroup = "2";
+      ASSERT_TRUE(data::OpenCompanyFiles(dying.session).ok());
+      ASSERT_TRUE(data::ComputeFileCounts(dying.session).ok());
+      dying.FailFrom(n);
+      t.Keys("Enter");
+      t.Run([&](data::Session&) { AgingReportStep(dying.session); });
+      injected = dying.Injected();
+      dying.Crash();
+    }
+    c.Open();  // finishes or drops what the journal holds
+    int repaired = 0;
+    for (int64_t a : accounts) repaired += c.Header(a).HdrBalance == 200 ? 1 : 0;
+    EXPECT_TRUE(repaired == 0 || repaired == 3) << repaired;
+    EXPECT_EQ(BalanceField(t, 1), repaired == 3 ? "         600" : "         603");
+    if (!injected) {
+      EXPECT_EQ(repaired, 3);
+      break;
+    }
+    ++cutOff;
+    ASSERT_LT(n, 60);
+  }
+  EXPECT_GT(cutOff, 2);
+}
+
 }  // namespace
 }  // namespace kestrel::billing

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -10,6 +11,7 @@
 #include "accounts/posting_fixture.h"
 #include "accounts/posting_records.h"
 #include "accounts/write_entry.h"
+#include "data/file_damage.h"
 #include "data/money.h"
 #include "data/record_codec.h"
 #include "platform/fault_file_system.h"
@@ -177,6 +179,35 @@ TEST(MaintenanceChainRepair, ConsistentFilesKeepEveryByteAndReportNothing) {
   EXPECT_EQ(co.Chain(co.baker), (std::vector<int64_t>{3, 7}));
 }
 
+// `operation` over files that fail from mutating call n on, the power then lost. True when the
+// failure came before the operation was done; `ok` tells how the operation ended.
+bool LosingPowerAt(Company& co, int n, const std::function<bool(data::Session&)>& operation,
+                   bool* ok = nullptr) {
+  co.S().CloseAll();
+  platform::CrashFileSystem crashy(co.t.Platform().files);
+  platform::FaultFileSystem dying(crashy);
+  platform::Platform p = co.S().platform;
+  platform::Platform onDying{p.screen, p.keyboard, p.printer, p.clock, dying, p.shell};
+  data::Session op(onDying);
+  op.state = co.t.State();
+  PostingCompany::Open(op);
+  dying.FailAt(n, platform::FaultFileSystem::Mode::kFromThenOn);
+  const bool done = operation(op);
+  if (ok) *ok = done;
+  const bool injected = dying.FaultsInjected() > 0;
+  crashy.Crash();
+  op.CloseAll();
+  return injected;
+}
+
+bool RepairLosingPowerAt(Company& co, int n) {
+  bool ok = false;
+  const bool injected = LosingPowerAt(
+      co, n, [](data::Session& s) { return RepairChains(s, nullptr).ok(); }, &ok);
+  EXPECT_EQ(ok, !injected);
+  return injected;
+}
+
 // A posting of -7.50 to ADAMS cut off by a power loss at each call it makes: whatever state the
 // crash leaves, the repair puts the entry on the chain (when it is counted) with its cents in
 // the balance and the total, and a second repair finds nothing left to do.
@@ -184,19 +215,14 @@ TEST(MaintenanceChainRepair, APowerLossAtAnyPointOfAPostingIsMended) {
   for (int n = 1;; ++n) {
     SCOPED_TRACE("power lost at call " + std::to_string(n));
     Company co;
-    platform::CrashFileSystem crashy(co.t.Platform().files);
-    platform::FaultFileSystem dying(crashy);
-    platform::Platform p = co.S().platform;
-    platform::Platform onDying{p.screen, p.keyboard, p.printer, p.clock, dying, p.shell};
-    data::Session op(onDying);
-    op.state = co.t.State();
-    PostingCompany::Open(op);
-    dying.FailAt(n, platform::FaultFileSystem::Mode::kFromThenOn);
-    const bool ok =
-        accounts::WriteEntry(op, EntryOf(co.adams, "AD", -7.5, CachedTotal::kReceivables)).ok();
-    const bool injected = dying.FaultsInjected() > 0;
-    crashy.Crash();
-    op.CloseAll();
+    bool ok = false;
+    const bool injected = LosingPowerAt(
+        co, n,
+        [&](data::Session& op) {
+          return accounts::WriteEntry(op, EntryOf(co.adams, "AD", -7.5, CachedTotal::kReceivables))
+              .ok();
+        },
+        &ok);
 
     Repair(co);
     co.ExpectMended();
@@ -350,26 +376,129 @@ TEST(MaintenanceChainRepair, ARepairCutOffAnywhereIsFinishedByTheNext) {
     kDamage[1].apply(co);
     kDamage[3].apply(co);
     kDamage[6].apply(co);
-    co.S().CloseAll();
-    platform::CrashFileSystem crashy(co.t.Platform().files);
-    platform::FaultFileSystem dying(crashy);
-    platform::Platform p = co.S().platform;
-    platform::Platform onDying{p.screen, p.keyboard, p.printer, p.clock, dying, p.shell};
-    data::Session op(onDying);
-    op.state = co.t.State();
-    PostingCompany::Open(op);
-    dying.FailAt(n, platform::FaultFileSystem::Mode::kFromThenOn);
-    const bool ok = RepairChains(op, nullptr).ok();
-    const bool injected = dying.FaultsInjected() > 0;
-    EXPECT_EQ(ok, !injected);
-    crashy.Crash();
-    op.CloseAll();
+    const bool injected = RepairLosingPowerAt(co, n);
     if (!injected) {
       co.ExpectMended();
       break;
     }
     Repair(co);
     co.ExpectMended();
+    ASSERT_LT(n, 200);
+  }
+}
+
+// ---- damage that cost entries or records ---------------------------------------------------
+
+void CutFile(Company& co, const char* name, int64_t bytes) {
+  co.S().CloseAll();
+  std::vector<uint8_t> kept = co.t.FileBytes(name);
+  kept.resize(static_cast<size_t>(bytes));
+  co.t.WriteFileBytes(name, kept);
+  co.Reopen();
+}
+
+// The files the way a copy cut short or a damaged control record leaves them. ACCOUNT holds
+// ADAMS 2, 4, 6 and BAKER 3, 7 (see Company); record 1 counts 7 records and 4 accounts.
+struct Loss {
+  const char* what;
+  void (*apply)(Company&);
+  std::vector<std::string> report;  // with "A" and "B" standing for the account numbers
+  std::vector<int64_t> adams, baker;
+  int64_t inUse;
+};
+const Loss kLosses[] = {
+    {"ACCOUNT cut after record 5",
+     [](Company& co) { CutFile(co, kAccount, 5 * 58); },
+     {"ACCOUNT is missing records:  counted 7, held 5",
+      "entries lost past the end of ACCOUNT:  account no. A,  0.25 carried forward",
+      "entries lost past the end of ACCOUNT:  account no. B,  12.34 carried forward"},
+     {2, 4},
+     {3},
+     5},
+    {"ACCOUNT cut inside record 6",
+     [](Company& co) { CutFile(co, kAccount, 5 * 58 + 20); },
+     {"ACCOUNT ended inside a record:  the part record was cut off",
+      "ACCOUNT is missing records:  counted 7, held 5",
+      "entries lost past the end of ACCOUNT:  account no. A,  0.25 carried forward",
+      "entries lost past the end of ACCOUNT:  account no. B,  12.34 carried forward"},
+     {2, 4},
+     {3},
+     5},
+    {"record 1 counting too few records",
+     [](Company& co) { ASSERT_TRUE(accounts::WriteEntryCount(co.S(), 5).ok()); },
+     {},
+     {2, 4, 6},
+     {3, 7},
+     7},
+    {"ACCTHDR cut after three accounts",
+     [](Company& co) {
+       CutFile(co, kHeaders, 3 * 174);
+       co.known.pop_back();  // DAVIS is gone
+     },
+     {"ACCTHDR is missing account headers:  counted 4, held 3"},
+     {2, 4, 6},
+     {3, 7},
+     7},
+};
+
+std::vector<std::string> Named(const Company& co, std::vector<std::string> lines) {
+  for (std::string& line : lines) {
+    const size_t at = line.find("no. ");
+    if (at == std::string::npos) continue;
+    const char who = line[at + 4];
+    line.replace(at + 4, 1, std::to_string(who == 'A' ? co.adams : co.baker));
+  }
+  return lines;
+}
+
+// The repair names what it could not bring back; the balances stay what they were, the part
+// the lost entries held carried forward, and afterwards the files show no damage.
+TEST(MaintenanceChainRepair, LostEntriesAndRecordsAreReportedAndTheBalancesKept) {
+  for (const Loss& loss : kLosses) {
+    SCOPED_TRACE(loss.what);
+    Company co;
+    loss.apply(co);
+    co.Reopen();
+    std::string damage;
+    ASSERT_TRUE(data::FindAccountDamage(co.S(), &damage).ok());
+    EXPECT_FALSE(damage.empty());
+    const ChainRepairResult r = Repair(co);
+    EXPECT_EQ(r.report, Named(co, loss.report));
+    EXPECT_EQ(co.Chain(co.adams), loss.adams);
+    EXPECT_EQ(co.Chain(co.baker), loss.baker);
+    EXPECT_EQ(co.c.Header(co.adams).HdrBalance, 1000 + 6025);
+    EXPECT_EQ(co.c.Header(co.baker).HdrBalance, 1734);
+    EXPECT_EQ(co.c.Total(1), 1000 + 6025);
+    EXPECT_EQ(co.c.Total(2), 1734);
+    co.ExpectMended();
+    EXPECT_EQ(co.t.State().counts.EntryCountInUse, loss.inUse);
+    EXPECT_EQ(static_cast<int64_t>(co.c.Entry(1).EntAmount), loss.inUse);
+    ASSERT_TRUE(data::FindAccountDamage(co.S(), &damage).ok());
+    EXPECT_EQ(damage, "");
+    const ChainRepairResult again = Repair(co);
+    EXPECT_TRUE(again.report.empty());
+    EXPECT_EQ(again.linksChanged + again.headersChanged, 0);
+  }
+}
+
+// A repair of lost entries cut off by a power loss at any call: the next repair brings the
+// files to the very bytes of a repair that was never cut off.
+TEST(MaintenanceChainRepair, ARepairOfLostEntriesCutOffAnywhereEndsTheSame) {
+  std::map<std::string, std::vector<uint8_t>> wanted;
+  {
+    Company co;
+    kLosses[1].apply(co);
+    Repair(co);
+    wanted = co.Snapshot();
+  }
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("power lost at call " + std::to_string(n));
+    Company co;
+    kLosses[1].apply(co);
+    const bool injected = RepairLosingPowerAt(co, n);
+    if (injected) Repair(co);
+    EXPECT_EQ(co.Snapshot(), wanted);
+    if (!injected) break;
     ASSERT_LT(n, 200);
   }
 }

@@ -299,5 +299,55 @@ TEST(MaintenanceFileMaintenance, DeletingAllEntriesCutOffAnywhereIsFinishedByRun
   }
 }
 
+// A company opened with ACCOUNT cut short: the damage is named on the prompt line with the
+// offer of the repair; Y (and Y to the backup question) repairs and prints what was lost, any
+// other answer leaves every byte and has the main menu name the damage again.
+TEST(MaintenanceFileMaintenance, DamageFoundAtTheOpeningIsNamedAndTheRepairOffered) {
+  struct Case {
+    const char* keys;
+    bool repaired;
+  };
+  for (const Case& k :
+       {Case{R"("Y" "Y" Enter)", true}, Case{R"("N")", false}, Case{R"("Y" "N")", false}}) {
+    SCOPED_TRACE(k.keys);
+    Company co;
+    co.t.Session().CloseAll();
+    std::vector<uint8_t> account = co.t.FileBytes(kAccount);
+    account.resize(3 * 58);  // ADAMS's -40.00 in record 4 is lost
+    co.t.WriteFileBytes(kAccount, account);
+    const auto before = co.Files();
+    // Without keys the question stays up.
+    co.t.Run([&](data::Session& s) {
+      PostingCompany::Open(s);
+      OfferRepairOfDamage(s);
+    });
+    EXPECT_EQ(co.t.RowTrimmed(25), "ACCOUNT counts 4 records, holds 3.  Repair now?  [Y/N]");
+    co.t.Session().CloseAll();
+    co.t.Keys(k.keys);
+    co.t.Run([&](data::Session& s) {
+      PostingCompany::Open(s);
+      OfferRepairOfDamage(s);
+    });
+    if (!k.repaired) {
+      EXPECT_EQ(co.Files(), before);
+      EXPECT_EQ(co.t.State().PromptNote,
+                "ACCOUNT counts 4 records, holds 3.  Repair: menu 8, then !");
+      continue;
+    }
+    PostingCompany::Open(co.t.Session());
+    EXPECT_EQ(co.c.Header(co.adams).HdrBalance, 7000);
+    EXPECT_EQ(co.c.Header(co.adams).HdrCarriedBalance, -3000);
+    EXPECT_EQ(co.t.State().counts.EntryCountInUse, 3);
+    const std::vector<std::string> printed = co.t.Printed();
+    ASSERT_GE(printed.size(), 2u);
+    EXPECT_EQ(printed[0],
+              "\x12"
+              "ACCOUNT is missing records:  counted 4, held 3");
+    EXPECT_EQ(printed[1], "entries lost past the end of ACCOUNT:  account no. " +
+                              std::to_string(co.adams) + ",  -40.00 carried forward");
+    EXPECT_TRUE(co.t.State().PromptNote.empty());
+  }
+}
+
 }  // namespace
 }  // namespace kestrel::maintenance
