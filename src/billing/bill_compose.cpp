@@ -142,9 +142,15 @@ ui::PrintRow& WithAmount(ui::PrintRow& row, int64_t cents) {
   return row.At(kCreditColumn, credit + "CR");
 }
 
+// Only the description is decoded: a bill names an item on nearly every entry line.
 std::string ItemName(data::Session& s, int64_t n) {
   data::ItemRecord item;
-  if (IsItemOfFile(s, n)) inventory::ReadItem(s, n, &item).IgnoreError();
+  platform::RecordFile* file = IsItemOfFile(s, n) ? inventory::ItemFile(s) : nullptr;
+  if (!file || file->RecordLength() <= 0 || file->RecordLength() > data::ItemRecord::kRecordLength)
+    return item.ItemDescription;
+  std::vector<uint8_t> bytes(static_cast<size_t>(file->RecordLength()), ' ');
+  file->Read(n, bytes).IgnoreError();  // as ReadRecord: what could not be read is blank
+  data::DecodeFields(bytes, &item, &data::ItemRecord::ItemDescription).IgnoreError();
   return item.ItemDescription;
 }
 

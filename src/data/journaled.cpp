@@ -13,11 +13,10 @@ std::string JournalFileName(const Session& session) { return session.DataFileNam
 Status CommitUpdate(Session& session, bool* reachedFiles) {
   if (reachedFiles) *reachedFiles = false;
   RecoveryJournal& journal = *session.journal;
-  JournalIntent intent = journal.Intent();
-  if (intent.empty()) return Status::Ok();
+  if (journal.Empty()) return Status::Ok();
   std::unique_ptr<RecordFile> file;
   Status s = OpenUnjournaledWaiting(session, JournalFileName(session), kJournalBlockLength, &file);
-  if (s.ok()) s = WriteJournal(*file, intent);
+  if (s.ok()) s = WriteJournal(*file, journal.Encode());
   if (!s.ok()) {
     // Nothing reached the data files; whatever part of the journal did is torn and is dropped
     // by the next recovery.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 
 namespace kestrel::data {
 
@@ -10,29 +11,129 @@ using platform::RecordFile;
 using platform::Status;
 
 uint32_t Crc32(std::span<const uint8_t> bytes) {
-  static const std::array<uint32_t, 256> kTable = [] {
-    std::array<uint32_t, 256> table{};
+  // Eight tables, so that the loop takes eight bytes a step (the same sums as one byte a step:
+  // table k is the checksum of a byte followed by k zero bytes).
+  static const std::array<std::array<uint32_t, 256>, 8> kTables = [] {
+    std::array<std::array<uint32_t, 256>, 8> tables{};
     for (uint32_t i = 0; i < 256; ++i) {
       uint32_t c = i;
       for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      table[i] = c;
+      tables[0][i] = c;
     }
-    return table;
+    for (uint32_t i = 0; i < 256; ++i)
+      for (int t = 1; t < 8; ++t)
+        tables[t][i] = (tables[t - 1][i] >> 8) ^ tables[0][tables[t - 1][i] & 0xFF];
+    return tables;
   }();
   uint32_t crc = 0xFFFFFFFFu;
-  for (uint8_t b : bytes) crc = kTable[(crc ^ b) & 0xFF] ^ (crc >> 8);
+  const uint8_t* p = bytes.data();
+  size_t left = bytes.size();
+  for (; left >= 8; left -= 8, p += 8) {
+    const uint32_t low =
+        crc ^ (static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+               static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+    crc = kTables[7][low & 0xFF] ^ kTables[6][(low >> 8) & 0xFF] ^ kTables[5][(low >> 16) & 0xFF] ^
+          kTables[4][low >> 24] ^ kTables[3][p[4]] ^ kTables[2][p[5]] ^ kTables[1][p[6]] ^
+          kTables[0][p[7]];
+  }
+  for (; left > 0; --left, ++p) crc = kTables[0][(crc ^ *p) & 0xFF] ^ (crc >> 8);
   return crc ^ 0xFFFFFFFFu;
 }
 
 namespace {
 
-void Put(std::vector<uint8_t>& out, uint64_t value, int width) {
-  for (int i = 0; i < width; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+// The journal is written into a buffer sized beforehand: each step is put with plain copies.
+class Writer {
+ public:
+  explicit Writer(size_t size) : bytes_(size) {}
+  void Number(uint64_t value, int width) {
+    for (int i = 0; i < width; ++i) bytes_[at_++] = static_cast<uint8_t>(value >> (8 * i));
+  }
+  void Bytes(const uint8_t* data, size_t size) {
+    if (size > 0) std::memcpy(bytes_.data() + at_, data, size);
+    at_ += size;
+  }
+  void Text(const std::string& text, int lengthWidth) {
+    Number(text.size(), lengthWidth);
+    Bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  }
+  std::vector<uint8_t>& bytes() { return bytes_; }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  size_t at_ = 0;
+};
+
+// The size of the steps of one file's images, and how many there are.
+size_t ImageStepsSize(const JournalIntent::RecordImages& f, uint64_t* steps) {
+  const size_t named = 1 + 2 + f.name.size() + 4 + 4;
+  size_t size = 0;
+  if (f.cut >= 0) {
+    size += named;
+    ++*steps;
+  }
+  size += f.records.size() * (named + static_cast<size_t>(f.recordLength));
+  *steps += f.records.size();
+  return size;
 }
 
-void PutText(std::vector<uint8_t>& out, const std::string& text, int lengthWidth) {
-  Put(out, text.size(), lengthWidth);
-  out.insert(out.end(), text.begin(), text.end());
+void PutImageSteps(Writer& out, const JournalIntent::RecordImages& f) {
+  if (f.cut >= 0) {
+    out.Number('T', 1);
+    out.Text(f.name, 2);
+    out.Number(static_cast<uint64_t>(f.recordLength), 4);
+    out.Number(static_cast<uint64_t>(f.cut), 4);
+  }
+  for (const auto& [n, bytes] : f.records) {
+    out.Number('W', 1);
+    out.Text(f.name, 2);
+    out.Number(static_cast<uint64_t>(f.recordLength), 4);
+    out.Number(static_cast<uint64_t>(n), 4);
+    out.Bytes(bytes.data(), static_cast<size_t>(f.recordLength));
+  }
+}
+
+size_t FileStepSize(const JournalIntent::FileStep& step) {
+  size_t size = 1 + 2 + step.name.size();
+  if (step.kind == 'R') size += 2 + step.target.size();
+  if (step.kind == 'L') {
+    size += 4;
+    for (const std::string& line : step.lines) size += 4 + line.size();
+  }
+  return size;
+}
+
+void PutFileStep(Writer& out, const JournalIntent::FileStep& step) {
+  out.Number(static_cast<uint8_t>(step.kind), 1);
+  out.Text(step.name, 2);
+  if (step.kind == 'R') out.Text(step.target, 2);
+  if (step.kind == 'L') {
+    out.Number(step.lines.size(), 4);
+    for (const std::string& line : step.lines) out.Text(line, 4);
+  }
+}
+
+// Header and steps of the images of `files` (each a RecordImages) and of `steps`, in order.
+template <class Files>
+std::vector<uint8_t> Encode(const Files& files, const std::vector<JournalIntent::FileStep>& steps) {
+  uint64_t count = 0;
+  size_t size = kJournalHeaderLength;
+  for (const JournalIntent::RecordImages& f : files) size += ImageStepsSize(f, &count);
+  for (const JournalIntent::FileStep& step : steps) size += FileStepSize(step);
+  count += steps.size();
+  Writer out(size);
+  out.Bytes(reinterpret_cast<const uint8_t*>(kJournalMagic), 8);
+  out.Number(count, 4);
+  out.Number(size - kJournalHeaderLength, 4);
+  out.Number(0, 8);  // the checksums, once the body is there
+  for (const JournalIntent::RecordImages& f : files) PutImageSteps(out, f);
+  for (const JournalIntent::FileStep& step : steps) PutFileStep(out, step);
+  std::vector<uint8_t>& bytes = out.bytes();
+  const uint32_t bodyCrc = Crc32(std::span(bytes).subspan(kJournalHeaderLength));
+  for (int i = 0; i < 4; ++i) bytes[16 + i] = static_cast<uint8_t>(bodyCrc >> (8 * i));
+  const uint32_t headerCrc = Crc32(std::span(bytes).first(20));
+  for (int i = 0; i < 4; ++i) bytes[20 + i] = static_cast<uint8_t>(headerCrc >> (8 * i));
+  return bytes;
 }
 
 // Reads the steps of a journal body, refusing any length that runs past its end.
@@ -117,42 +218,7 @@ Status ApplyFileStep(platform::FileSystem& files, const JournalIntent::FileStep&
 }  // namespace
 
 std::vector<uint8_t> EncodeIntent(const JournalIntent& intent) {
-  std::vector<uint8_t> body;
-  uint64_t steps = 0;
-  for (const JournalIntent::RecordImages& f : intent.files) {
-    if (f.cut >= 0) {
-      body.push_back('T');
-      PutText(body, f.name, 2);
-      Put(body, static_cast<uint64_t>(f.recordLength), 4);
-      Put(body, static_cast<uint64_t>(f.cut), 4);
-      ++steps;
-    }
-    for (const auto& [n, bytes] : f.records) {
-      body.push_back('W');
-      PutText(body, f.name, 2);
-      Put(body, static_cast<uint64_t>(f.recordLength), 4);
-      Put(body, static_cast<uint64_t>(n), 4);
-      body.insert(body.end(), bytes.begin(), bytes.begin() + f.recordLength);
-      ++steps;
-    }
-  }
-  for (const JournalIntent::FileStep& step : intent.steps) {
-    body.push_back(static_cast<uint8_t>(step.kind));
-    PutText(body, step.name, 2);
-    if (step.kind == 'R') PutText(body, step.target, 2);
-    if (step.kind == 'L') {
-      Put(body, step.lines.size(), 4);
-      for (const std::string& line : step.lines) PutText(body, line, 4);
-    }
-    ++steps;
-  }
-  std::vector<uint8_t> out(kJournalMagic, kJournalMagic + 8);
-  Put(out, steps, 4);
-  Put(out, body.size(), 4);
-  Put(out, Crc32(body), 4);
-  Put(out, Crc32(out), 4);
-  out.insert(out.end(), body.begin(), body.end());
-  return out;
+  return Encode(intent.files, intent.steps);
 }
 
 Status DecodeIntent(std::span<const uint8_t> bytes, JournalIntent* intent) {
@@ -230,7 +296,10 @@ Status ApplyIntent(platform::FileSystem& files, const JournalIntent& intent,
 }
 
 Status WriteJournal(RecordFile& journal, const JournalIntent& intent) {
-  std::vector<uint8_t> bytes = EncodeIntent(intent);
+  return WriteJournal(journal, EncodeIntent(intent));
+}
+
+Status WriteJournal(RecordFile& journal, std::vector<uint8_t> bytes) {
   const int64_t blocks =
       static_cast<int64_t>((bytes.size() + kJournalBlockLength - 1) / kJournalBlockLength);
   bytes.resize(static_cast<size_t>(blocks) * kJournalBlockLength, ' ');
@@ -331,7 +400,7 @@ class JournaledRecordFile : public RecordFile {
     if (!journal_->Holding()) return file_->Write(n, in);
     const size_t length = static_cast<size_t>(RecordLength());
     if (n < 1 || in.size() < length) return Status::Invalid(dosName_ + ": bad record write");
-    RecoveryJournal::Held& held = journal_->Hold(key_, dosName_, file_);
+    RecoveryJournal::Held& held = Hold();
     held.images.records[n].assign(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(length));
     return Status::Ok();
   }
@@ -344,7 +413,7 @@ class JournaledRecordFile : public RecordFile {
   Status Truncate(int64_t records) override {
     if (!journal_->Holding()) return file_->Truncate(records);
     if (records < 0) return Status::Invalid(dosName_ + ": bad truncation");
-    RecoveryJournal::Held& held = journal_->Hold(key_, dosName_, file_);
+    RecoveryJournal::Held& held = Hold();
     auto& images = held.images;
     images.records.erase(images.records.upper_bound(records), images.records.end());
     images.cut = images.cut < 0 ? records : std::min(images.cut, records);
@@ -355,14 +424,30 @@ class JournaledRecordFile : public RecordFile {
   Status Sync() override { return journal_->Holding() ? Status::Ok() : file_->Sync(); }
 
  private:
-  const RecoveryJournal::Held* Held() const {
-    return journal_->Holding() ? journal_->Find(key_) : nullptr;
+  // What the update holds for this file, looked up by name only when the journal has forgotten
+  // something since the last look (every read and write of an update asks).
+  const RecoveryJournal::Held* Held() {
+    if (!journal_->Holding()) return nullptr;
+    if (!held_ || seen_ != journal_->Generation()) {
+      held_ = journal_->Find(key_);
+      seen_ = journal_->Generation();
+    }
+    return held_;
+  }
+  RecoveryJournal::Held& Hold() {
+    if (!held_ || seen_ != journal_->Generation()) {
+      held_ = &journal_->Hold(key_, dosName_, file_);
+      seen_ = journal_->Generation();
+    }
+    return *held_;
   }
 
   std::shared_ptr<RecoveryJournal> journal_;
   std::string dosName_;
   std::string key_;
   std::shared_ptr<RecordFile> file_;
+  RecoveryJournal::Held* held_ = nullptr;
+  uint64_t seen_ = 0;
 };
 
 }  // namespace
@@ -409,19 +494,28 @@ JournalIntent RecoveryJournal::Intent() const {
   return intent;
 }
 
+std::vector<uint8_t> RecoveryJournal::Encode() const {
+  // The held images as they are, in the order Intent() gives them, without copying them first.
+  std::vector<std::reference_wrapper<const JournalIntent::RecordImages>> files;
+  files.reserve(held_.size());
+  for (const auto& [key, held] : held_) files.push_back(std::cref(held.images));
+  return data::Encode(files, steps_);
+}
+
 Status RecoveryJournal::Apply(platform::FileSystem& files) {
-  JournalIntent intent = Intent();
-  size_t i = 0;
-  std::vector<std::shared_ptr<RecordFile>> open;
-  for (const auto& [key, held] : held_) open.push_back(held.file);
-  return ApplyIntent(files, intent,
-                     [&](const JournalIntent::RecordImages&, std::shared_ptr<RecordFile>* out) {
-                       *out = open[i++];
-                       return Status::Ok();
-                     });
+  for (const auto& [key, held] : held_) {
+    Status s = WriteImages(*held.file, held.images);
+    if (!s.ok()) return s;
+  }
+  for (const JournalIntent::FileStep& step : steps_) {
+    Status s = ApplyFileStep(files, step);
+    if (!s.ok()) return s;
+  }
+  return Status::Ok();
 }
 
 void RecoveryJournal::Drop() {
+  ++generation_;
   held_.clear();
   steps_.clear();
 }

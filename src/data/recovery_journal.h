@@ -99,6 +99,8 @@ platform::Status ApplyIntent(platform::FileSystem& files, const JournalIntent& i
 
 // Writes the intent to the open journal file and makes it durable; Clear empties it durably.
 platform::Status WriteJournal(platform::RecordFile& journal, const JournalIntent& intent);
+// The same with the intent's bytes already encoded (EncodeIntent, RecoveryJournal::Encode).
+platform::Status WriteJournal(platform::RecordFile& journal, std::vector<uint8_t> bytes);
 platform::Status ClearJournal(platform::RecordFile& journal);
 // Reads the journal file. An empty file is an empty intent; a torn one is Corrupt.
 platform::Status ReadJournal(platform::RecordFile& journal, JournalIntent* intent);
@@ -124,14 +126,23 @@ class RecoveryJournal : public std::enable_shared_from_this<RecoveryJournal> {
   void DeleteFile(const std::string& name);
   void WriteTextFile(const std::string& name, std::vector<std::string> lines);
 
+  bool Empty() const { return held_.empty() && steps_.empty(); }
   // The intent of everything held so far.
   JournalIntent Intent() const;
+  // EncodeIntent(Intent()), read straight from what is held.
+  std::vector<uint8_t> Encode() const;
   // Writes the held images to the update's own open files (see ApplyIntent).
   platform::Status Apply(platform::FileSystem& files);
   // Forgets everything held.
   void Drop();
   // Forgets what is held for one file (which is being deleted).
-  void Forget(const std::string& key) { held_.erase(key); }
+  void Forget(const std::string& key) {
+    ++generation_;
+    held_.erase(key);
+  }
+  // Changes whenever something held is forgotten, so that a file may keep where its own held
+  // writes are between two changes.
+  uint64_t Generation() const { return generation_; }
 
   // Used by the wrapped files.
   struct Held {
@@ -151,6 +162,7 @@ class RecoveryJournal : public std::enable_shared_from_this<RecoveryJournal> {
 
  private:
   int depth_ = 0;
+  uint64_t generation_ = 1;
   std::map<std::string, Held> held_;
   std::vector<JournalIntent::FileStep> steps_;
 };

@@ -1,5 +1,7 @@
 #include "ui/picture.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,17 +17,23 @@ struct Decimal {
   int pointAt = 0;
 };
 
-// The value to 15 significant digits, all a double holds reliably.
+// The value to 15 significant digits, all a double holds reliably. std::to_chars gives the
+// digits printf's "%.14e" gives (both round the exact binary value), without printf's cost.
 Decimal ToDecimal(double value) {
   Decimal d;
   if (value == 0 || !std::isfinite(value)) return d;
   d.negative = value < 0;
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));  // d.dddddddddddddde+XX
-  std::string text(buf);
-  size_t e = text.find('e');
-  d.digits = text.substr(0, 1) + text.substr(2, e - 2);
-  d.pointAt = std::atoi(text.c_str() + e + 1) + 1;
+  const std::to_chars_result r =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
+  // d.dddddddddddddde+XX
+  const char* e = std::find(buf, r.ptr, 'e');
+  d.digits.reserve(15);
+  d.digits.push_back(buf[0]);
+  d.digits.append(buf + 2, static_cast<size_t>(e - (buf + 2)));
+  int exponent = 0;
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), r.ptr, exponent);
+  d.pointAt = exponent + 1;
   while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
   return d;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,14 @@ TEST(DataRecoveryJournal, BytesRoundTripAndEveryTearIsRecognised) {
   // The checksum known from zlib's crc32("123456789").
   const std::string check = "123456789";
   EXPECT_EQ(Crc32(Bytes(check.begin(), check.end())), 0xCBF43926u);
+  // Lengths that end inside and past eight-byte steps, against zlib's crc32.
+  const auto pattern = [](size_t n) {
+    Bytes b(n);
+    for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>((i * 7 + 3) % 256);
+    return b;
+  };
+  EXPECT_EQ(Crc32(pattern(13)), 0xA97AD5C1u);
+  EXPECT_EQ(Crc32(pattern(1000)), 0x17BC2A46u);
 
   const JournalIntent intent = EveryKindOfStep();
   const Bytes bytes = EncodeIntent(intent);
@@ -155,6 +164,30 @@ TEST_F(DataJournaledUpdate, HeldWritesAreSeenByEveryOpenOfTheFileAndReachTheDisk
   EXPECT_EQ(OnDisk("TWO.001"), "Pr");
   EXPECT_EQ(t_.FileBytes("NOTE.001"), Bytes({'p', 'o', 's', 't', 'e', 'd', '\r', '\n'}));
   EXPECT_TRUE(t_.FileBytes("KSLJRNL.001").empty());  // the journal is left empty
+}
+
+TEST_F(DataJournaledUpdate, TheJournalOfAnUpdateHoldsExactlyItsWrites) {
+  Session& s = t_.Session();
+  Bytes written;
+  ASSERT_TRUE(Journaled(s, [&] {
+                Status u = Update(s);
+                written = s.journal->Encode();
+                // Read straight from the held writes, the bytes are those of their intent.
+                EXPECT_EQ(written, EncodeIntent(s.journal->Intent()));
+                return u;
+              }).ok());
+  JournalIntent back;
+  ASSERT_TRUE(DecodeIntent(written, &back).ok());
+  ASSERT_EQ(back.files.size(), 2u);
+  EXPECT_EQ(back.files[0].name, "ONE.001");
+  EXPECT_EQ(back.files[0].cut, -1);
+  EXPECT_EQ(back.files[0].records, (std::map<int64_t, Bytes>{{2, Rec('b')}, {5, Rec('e')}}));
+  EXPECT_EQ(back.files[1].name, "TWO.001");
+  EXPECT_EQ(back.files[1].cut, 1);
+  EXPECT_EQ(back.files[1].records, (std::map<int64_t, Bytes>{{2, Rec('r')}}));
+  ASSERT_EQ(back.steps.size(), 1u);
+  EXPECT_EQ(back.steps[0].kind, 'L');
+  EXPECT_EQ(back.steps[0].lines, std::vector<std::string>{"posted"});
 }
 
 TEST_F(DataJournaledUpdate, FilesAreByteForByteThoseOfTheSameWritesWithoutTheJournal) {
