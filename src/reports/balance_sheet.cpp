@@ -108,6 +108,18 @@ Status GatherBalanceCandidates(data::Session& s, std::vector<BalanceCandidate>* 
   return Status::Ok();
 }
 
+Status WriteBalanceDescription(data::Session& s, int64_t record, std::string_view description) {
+  platform::RecordFile* file = s.File(data::kBalanceChannel);
+  if (!file) return Status::Invalid("BALSHT is not open");
+  data::BalanceRecord r;
+  Status st = data::ReadRecord(*file, record, &r);
+  if (!st.ok()) return st;
+  r.BalDescription = std::string(description);
+  st = data::WriteRecord(*file, record, r);
+  // The operator renamed the account on purpose: the name should not be lost with the power.
+  return st.ok() ? file->Sync() : st;
+}
+
 bool ShownAmongAssets(const BalanceCandidate& c) {
   return c.kind != Kind::kMissingLedger && c.kind != Kind::kPayables && c.cents > 0;
 }
@@ -185,11 +197,7 @@ bool Sheet::Offer(BalanceCandidate& c) {
       if (answer.EscPressed) return false;
       if (answer.PreviousStepRequested) continue;
       if (!answer.text.empty()) {
-        data::BalanceRecord r;
-        RequireOk(data::ReadRecord(*s_.File(data::kBalanceChannel), c.record, &r),
-                  "read the balance sheet file");
-        r.BalDescription = answer.text;
-        RequireOk(data::WriteRecord(*s_.File(data::kBalanceChannel), c.record, r),
+        RequireOk(WriteBalanceDescription(s_, c.record, answer.text),
                   "write the balance sheet file");
         c.description = answer.text;
       }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/session.h"
@@ -55,6 +56,11 @@ struct BalanceTotals {
 // their sign, any other negative amount to the liabilities as its absolute value, any other
 // positive amount to the assets.
 void AddToBalanceTotals(const BalanceCandidate& c, BalanceTotals* totals);
+
+// Gives the ledger account of BALSHT record `record` a new description and makes it durable;
+// its code stays as it was.
+platform::Status WriteBalanceDescription(data::Session& s, int64_t record,
+                                         std::string_view description);
 
 // Menu function 9.8.
 void BalanceSheet(data::Session& s);

@@ -100,8 +100,8 @@ Step Dialogue::AskLedger() {
     request.maxLength = ledger::kLedgerCodeLength;
     ui::LineResult answer = ui::AskLine(s_, request);
     if (answer.EscPressed || answer.PreviousStepRequested) return Step::kQuit;
-    std::string code = answer.text;
-    if (code.empty() && answer.ListChoice) code = data::Trim(answer.ListChoiceText);
+    // A line chosen in the list box is the answer, whatever was typed before it opened.
+    std::string code = answer.ListChoice ? data::Trim(answer.ListChoiceText) : answer.text;
     if (code.empty()) code = fallback;
     if (code.empty()) {
       s_.platform.screen.Beep();
@@ -266,8 +266,8 @@ void Dialogue::Run() {
           for (int code : c_.ExpenseCodes) codes.push_back(std::to_string(code));
           a = AskValues("5  Enter EXPENSE ACCOUNT code #", "  (0-999)  F6=LB", true, &codes,
                         [](const ui::LineResult& r, std::string* value) {
-                          std::string text = r.text;
-                          if (text.empty() && r.ListChoice) text = std::to_string(*r.ListChoice);
+                          const std::string text =
+                              r.ListChoice ? std::to_string(*r.ListChoice) : r.text;
                           if (text.empty() || text.size() > 3) return false;
                           for (char ch : text)
                             if (!data::IsDigit(ch)) return false;
@@ -281,9 +281,8 @@ void Dialogue::Run() {
         } else if (step == Step::kReferences) {
           a = AskValues("6  Enter REFERENCE ACCOUNT #", "  F6=LB", true, &c_.References,
                         [](const ui::LineResult& r, std::string* value) {
-                          *value = r.text.empty() && r.ListChoice
-                                       ? std::to_string(*r.ListChoice)
-                                       : ReferenceValueOf(data::Upper(r.text));
+                          *value = r.ListChoice ? std::to_string(*r.ListChoice)
+                                                : ReferenceValueOf(data::Upper(r.text));
                           return !value->empty();
                         });
         } else {

@@ -194,7 +194,9 @@ ListKind ListKindOfPrompt(const std::string& prompt) {
 std::string AllowedKinds(const data::Session& s, const std::string& prompt) {
   const std::string& group = s.state.MenuGroup;
   const std::string& item = s.state.MenuItem;
-  if (group == "1") return "";
+  // Menu 1 and the expense and deposit summary's reference: a check's payee or a deposit's
+  // customer may be any account.
+  if (group == "1" || (group == "9" && item == "2")) return "";
   if (Contains(prompt, "EMP")) return "5";
   if (group == "3" || group == "4" || (group == "9" && item == "7")) return "2";
   if (group == "6" && item != "8") return "5";

@@ -27,7 +27,7 @@ enum class ListKind { kNone, kAccounts, kItems, kLedgerCodes, kLedgerAccounts };
 ListKind ListKindOfPrompt(const std::string& prompt);
 
 // The account kinds an account list shows at this prompt in the current function: empty for
-// every kind (menu 1); "5" when the prompt names an employee ("EMP") and in menu 6 (except
+// every kind (menu 1, and 9.2); "5" when the prompt names an employee ("EMP") and in menu 6 (except
 // item 8); "2" in menus 3 and 4 and in function 9.7; "1" otherwise.
 std::string AllowedKinds(const data::Session& s, const std::string& prompt);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/company_files.h"
 #include "data/item_record.h"
 #include "data/record_codec.h"
 #include "data/text.h"
@@ -13,6 +14,7 @@
 #include "inventory/item_file_create.h"
 #include "ledger/ledger_account.h"
 #include "list_fixture.h"
+#include "support/crash_session.h"
 
 namespace kestrel::reports {
 namespace {
@@ -189,6 +191,45 @@ TEST(BalanceSheetPrinted, EscAtAQuestionEndsThePage) {
   EXPECT_EQ(printed[13], At({{5, "INVENTORY VALUED AT COST"}, {40, "           $30.00"}}));
   EXPECT_EQ(printed[14], "");
   EXPECT_EQ(c.t().State().StepCode, 0);
+}
+
+// A power loss at any write of a new description: BALSHT holds the old description or the new
+// one, and every other byte of it is as it was.
+TEST(BalanceSheetDescription, APowerLossAtAnyWriteLeavesTheOldOrTheNewDescription) {
+  int sawOld = 0, sawNew = 0;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("power lost at call " + std::to_string(n));
+    SheetCompany c;
+    c.S().CloseAll();
+    const std::string file = c.S().DataFileName("BALSHT");
+    const std::vector<uint8_t> before = c.t().FileBytes(file);
+    // Record 4 (42-byte records) with "Bank loan" in its 30-byte description.
+    std::vector<uint8_t> renamed = before;
+    const std::string text = data::Padded("Bank loan", 30);
+    ASSERT_GE(renamed.size(), 4u * 42);
+    std::copy(text.begin(), text.end(), renamed.begin() + 3 * 42);
+    testing::CrashSession dying(c.t());
+    ASSERT_TRUE(data::OpenCompanyFiles(dying.session).ok());
+    dying.FailFrom(n);
+    const platform::Status st = WriteBalanceDescription(dying.session, 4, "Bank loan");
+    const bool injected = dying.Injected();
+    EXPECT_EQ(st.ok(), !injected);
+    dying.Crash();
+    const std::vector<uint8_t> after = c.t().FileBytes(file);
+    if (after == before) {
+      ++sawOld;
+    } else {
+      EXPECT_EQ(after, renamed);
+      ++sawNew;
+    }
+    if (!injected) {
+      EXPECT_EQ(after, renamed);
+      break;
+    }
+    ASSERT_LT(n, 10);
+  }
+  EXPECT_GT(sawOld, 0);
+  EXPECT_EQ(sawNew, 1);
 }
 
 }  // namespace

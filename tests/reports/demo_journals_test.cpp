@@ -8,29 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "data/codec.h"
 #include "data/company_files.h"
 #include "data/profile.h"
 #include "reports/journal_pass.h"
 #include "start/demo_company.h"
 #include "support/harness.h"
+#include "support/raw_fields.h"
 
 namespace kestrel::reports {
 namespace {
 
+using testing::Cents;
+using testing::CentsOfPrinted;
+using testing::S4At;
 using testing::TestSession;
-
-// Cents of a text such as "$1,234.56" or "-$12.00" (the picture's forms).
-int64_t CentsOfPrinted(const std::string& text) {
-  std::string digits;
-  bool negative = false;
-  for (char c : text) {
-    if (c == '-') negative = true;
-    if (c >= '0' && c <= '9') digits += c;
-  }
-  const int64_t cents = digits.empty() ? 0 : std::stoll(digits);
-  return negative ? -cents : cents;
-}
+using testing::TextAt;
 
 // The amount printed on the line that starts with `label` (after the leading blanks).
 std::map<std::string, int64_t> PrintedTotals(const std::vector<std::string>& lines) {
@@ -44,19 +36,6 @@ std::map<std::string, int64_t> PrintedTotals(const std::vector<std::string>& lin
         totals[label] = CentsOfPrinted(line.substr(first + std::string(label).size()));
   }
   return totals;
-}
-
-int64_t Cents(double dollars) {
-  return static_cast<int64_t>(dollars * 100 + (dollars < 0 ? -0.5 : 0.5));
-}
-
-double S4At(const std::vector<uint8_t>& bytes, size_t at) {
-  return data::DecodeS4(std::span<const uint8_t>(bytes.data() + at, 4));
-}
-
-std::string TextAt(const std::vector<uint8_t>& bytes, size_t at, size_t width) {
-  return std::string(bytes.begin() + static_cast<long>(at),
-                     bytes.begin() + static_cast<long>(at + width));
 }
 
 TEST(DemoJournals, CashJournalsAndDisbursementsAgreeWithTheFiles) {
