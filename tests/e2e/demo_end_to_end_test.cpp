@@ -1,9 +1,9 @@
 // A new user's first session, end to end: the real kestrel binary in tmux at 80 x 25 on an
 // empty program directory with --demo-if-empty, which writes the demonstration company. The
 // user posts a receivable charge (2.1) and a cash receipt autoposted to checking (2.2), looks
-// at the account with O and A and prints it (2.4), writes a check (1.1) and quits. Then the
-// data files are read with a small decoder of this test's own (not the product's codec) and
-// the printed spool file is read as text.
+// at the account with O and A and prints it (2.4), writes a check (1.1), prints it with the
+// checks not yet printed (1.9) and quits. Then the data files are read with a small decoder of
+// this test's own (not the product's codec) and the printed spool file is read as text.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -334,6 +334,16 @@ TEST_F(EndToEndDemoTest, ANewUserPostsDisplaysPrintsAndWritesACheck) {
   Step({"Y"}, "1.1.2  Enter TRANSACTION DATE");
   EXPECT_NE(tmux.LastScreen().find("Port Alder Power & Light"), std::string::npos);
   Step({"Escape"}, kMainMenu);
+
+  // 1.9: the checks not yet printed, the new one last, with the answers proposed.
+  const int64_t newCheck = before.lastCheck + 1;
+  Step({"1", "9"}, "1.9.0  Enter LEDGER ACCOUNT CODE  F6=LB  C/R=CHECK");
+  Step({"Enter"}, "1.9.1  Enter starting CHECK NUMBER  C/R=" + std::to_string(newCheck - 5) +
+                      "  F=Format checks");
+  Step({"Enter"}, "1.9.2  Set up check forms in printer.  Press C/R when ready");
+  Step({"Enter"}, "1.9.3  Verify check forms alignment. Press [C] when correct.");
+  Step({"c"}, "1.9.4  Enter LAST CHECK NUMBER to be printed.  C/R=" + std::to_string(newCheck));
+  Step({"Enter"}, kMainMenu);
   tmux.Keys({"Q"});
   ASSERT_TRUE(tmux.WaitForExit()) << tmux.LastScreen();
 
@@ -412,10 +422,20 @@ TEST_F(EndToEndDemoTest, ANewUserPostsDisplaysPrintsAndWritesACheck) {
   EXPECT_EQ(check->header, before.vendor);
   ASSERT_GT(check->memo, 1);
   EXPECT_EQ(data::Trim(memos.Text(check->memo, 0, 30)), "December bill");
+  EXPECT_EQ(checking.Whole(1, 72), newCheck) << "the last check printed";
 
   // The printed account form in the spool file.
   const Bytes spoolBytes = FileBytes(dir + "/LPT1.PRN");
   const std::string spool(spoolBytes.begin(), spoolBytes.end());
+  // The new check on its form, after the five the demo left to print.
+  for (int64_t n = newCheck - 5; n <= newCheck; ++n)
+    EXPECT_NE(spool.find(std::string(65, ' ') + std::to_string(n) + "\n"), std::string::npos) << n;
+  EXPECT_NE(spool.find("\n" + std::string(7, ' ') + data::Padded("Port Alder Power & Light", 54) +
+                       "*****$273.14\n"),
+            std::string::npos)
+      << spool;
+  EXPECT_NE(spool.find("\n       EXACTLY ********$273.14********\n"), std::string::npos);
+  EXPECT_NE(spool.find("\n       December bill\n"), std::string::npos);
   EXPECT_NE(spool.find("Harbor Point Office Supply"), std::string::npos) << spool;
   EXPECT_NE(spool.find("Receivable  10001-" + std::to_string(before.customer)), std::string::npos)
       << spool;
