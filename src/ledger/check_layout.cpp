@@ -1,5 +1,7 @@
 #include "ledger/check_layout.h"
 
+#include <algorithm>
+
 #include "data/company_files.h"
 #include "data/text.h"
 #include "ui/picture.h"
@@ -101,6 +103,10 @@ std::vector<std::string> CheckFormLines(const CheckLayout& layout, const CheckDa
     lines.push_back(Finished(row));
     line += taken;
   }
+  // An address on the last two lines would run onto the next form and shift every check
+  // after it: a check keeps to its form's lines.
+  if (lines.size() > static_cast<size_t>(std::max<int64_t>(0, layout.linesPerForm)))
+    lines.resize(static_cast<size_t>(layout.linesPerForm));
   return lines;
 }
 

@@ -78,7 +78,8 @@ std::string ExactlyAmountText(double amount);
 
 // The printed lines of one check, one per form line: each field on its line at its position
 // in field order; an "A" field prints the three address lines and takes three form lines, the
-// fields after it on its line going onto the third.
+// fields after it on its line going onto the third. Never more lines than the form has: address
+// lines past its end are left off.
 std::vector<std::string> CheckFormLines(const CheckLayout& layout, const CheckData& check);
 
 }  // namespace kestrel::ledger

@@ -76,6 +76,27 @@ TEST_F(CheckLines, AnAddressTakesThreeFormLines) {
   EXPECT_EQ(lines[8], "");
 }
 
+TEST_F(CheckLines, AnAddressAtTheFootOfTheFormKeepsToTheForm) {
+  layout_.fields[0] = Field(1, 10, "#");
+  layout_.fields[1] = Field(4, 10, "A");
+  struct Case {
+    int64_t linesPerForm;
+    std::vector<std::string> tail;  // the lines from line 4 on
+  } cases[] = {
+      {6, {"         12 Dock Street", "         Port Alder, OR 97358", "         Attn: Accounts"}},
+      {5, {"         12 Dock Street", "         Port Alder, OR 97358"}},
+      {4, {"         12 Dock Street"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.linesPerForm);
+    layout_.linesPerForm = c.linesPerForm;
+    const std::vector<std::string> lines = CheckFormLines(layout_, check_);
+    ASSERT_EQ(lines.size(), static_cast<size_t>(c.linesPerForm));
+    EXPECT_EQ(lines[0], "         1001");
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()), c.tail);
+  }
+}
+
 TEST(CheckLayoutFile, NamedByTheAccountAndReadBack) {
   testing::TestSession t;
   data::Session& s = t.Session();
