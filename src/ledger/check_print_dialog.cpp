@@ -1,5 +1,4 @@
 // Menu 1.9: the questions before a run of checks, and the run itself.
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -39,12 +38,9 @@ class CheckRunDialog {
   // False when F10 at the first question asks for the function to start again.
   bool Run() {
     // The questions in their order; F10 goes back one (at the alignment it goes on).
-    static constexpr Outcome (CheckRunDialog::*kSteps[])() = {
-        &CheckRunDialog::AskStart, &CheckRunDialog::AskForms, &CheckRunDialog::AskAlignment,
-        &CheckRunDialog::AskLast};
-    constexpr int kStepCount = static_cast<int>(std::size(kSteps));
-    for (int step = 0; step < kStepCount;) {
-      const Outcome outcome = (this->*kSteps[step])();
+    constexpr int kLastQuestion = 3;
+    for (int step = 0; step <= kLastQuestion;) {
+      const Outcome outcome = Ask(step);
       if (outcome == Outcome::kEnd) return true;
       if (outcome == Outcome::kBack && step == 0) return false;
       step += outcome == Outcome::kBack ? -1 : 1;
@@ -54,6 +50,19 @@ class CheckRunDialog {
   }
 
  private:
+  Outcome Ask(int step) {
+    switch (step) {
+      case 0:
+        return AskStart();
+      case 1:
+        return AskForms();
+      case 2:
+        return AskAlignment();
+      default:
+        return AskLast();
+    }
+  }
+
   // A check number question: C/R takes `proposed`; other answers must be a check number, or
   // (where `formatKey` is given) "F", which sets it.
   Outcome AskCheckNumber(const std::string& prompt, int64_t proposed, int64_t* number,
