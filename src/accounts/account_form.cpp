@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "accounts/account_header_screen.h"
 #include "accounts/account_names.h"
 #include "data/date_key.h"
+#include "data/journaled.h"
 #include "data/money.h"
 #include "data/record_codec.h"
 #include "ui/dates.h"
@@ -78,6 +80,11 @@ class AccountForm {
     const int64_t today =
         static_cast<int64_t>(data::DateNumberOf(data::TodayDate(s_.state.profile)));
 
+    // A bill's marks are one update: the entries it printed are all marked billed together, or
+    // (after a crash before its end) none is, and the next bill prints them again. The marks go
+    // to the file at the end, runs of neighbouring entries as one write.
+    std::optional<data::UpdateScope> marks;
+    if (mode_ == FormMode::kBill) marks.emplace(s_);
     bool going = true;
     if (std::optional<std::string> prior = PriorBalanceLine(range.priorBalance))
       going = writer_.Line(*prior);
@@ -95,6 +102,8 @@ class AccountForm {
                            }),
                 "read the account's entries");
     }
+    // Marks made before an Esc stay: those entries are on paper.
+    if (marks) RequireOk(marks->Finish(platform::Status::Ok()), "mark the entries billed");
     if (going) going = writer_.Blank() && writer_.Line(BalanceDueLine(a_.header.HdrBalance));
     if (going && mode_ == FormMode::kBill) {
       if (a_.header.HdrBalance > 0 && PrintsAccountNumbers(s_.state.profile))

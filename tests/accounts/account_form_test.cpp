@@ -10,6 +10,8 @@
 
 #include "accounts/account_display.h"
 #include "accounts/account_fixture.h"
+#include "data/journaled.h"
+#include "support/crash_session.h"
 #include "support/printed_lines.h"
 #include "ui/report_writer.h"
 
@@ -237,6 +239,55 @@ TEST_F(AccountForm, BillNamesItemOneForAReceivableWhateverAPayablePostingLeft) {
   });
   ASSERT_NE(line, printed.end());
   EXPECT_EQ(line->substr(0, 40), At({{1, "06-01-95"}, {11, "Received on account-check 7502"}}));
+}
+
+// A power loss at any write of a bill leaves its entries all marked billed or none of them (the
+// next bill prints them again), and the entries of other accounts between them untouched.
+TEST(AccountFormCrash, APowerLossAtAnyWriteOfABillMarksAllItsEntriesOrNone) {
+  int sawNone = 0, sawAll = 0;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("power lost at call " + std::to_string(n));
+    TestSession t;
+    AccountCompany c{t, "2", "5"};
+    const int64_t smith = c.AddAccount("1", "Smith, John");
+    const int64_t jones = c.AddAccount("1", "Jones, Ann");
+    // Smith's unbilled entries lie in two runs of neighbours and one alone, Jones's between.
+    std::vector<int64_t> billed = c.AddEntries(smith, {{100}, {20}});
+    const std::vector<int64_t> others = c.AddEntries(jones, {{7}, {8}});
+    for (int64_t e : c.AddEntries(smith, {{5}})) billed.push_back(e);
+    const int64_t other = c.AddEntries(jones, {{9}})[0];
+    for (int64_t e : c.AddEntries(smith, {{-10}})) billed.push_back(e);
+
+    testing::CrashSession dying(t);
+    dying.FailFrom(n);
+    t.Keys(R"(Enter "1" Enter)");
+    try {
+      PrintBillStep(dying.session);
+    } catch (const platform::ProgramExit&) {
+    } catch (const platform::ScriptEnded&) {
+    }
+    const bool injected = dying.Injected();
+    dying.Crash();
+    t.Session().CloseAll();
+    ASSERT_TRUE(data::RecoverInterruptedUpdate(t.Session()).ok());
+    c.Open();
+    std::vector<int64_t> dates;
+    for (int64_t e : billed) dates.push_back(c.EntryAt(e).EntBilledDate);
+    const auto unmarked = std::count(dates.begin(), dates.end(), 999999);
+    const auto marked = std::count(dates.begin(), dates.end(), 61595);
+    EXPECT_TRUE(unmarked == 4 || marked == 4) << ::testing::PrintToString(dates);
+    sawNone += unmarked == 4;
+    sawAll += marked == 4;
+    for (int64_t e : {others[0], others[1], other}) {
+      EXPECT_EQ(c.EntryAt(e).EntBilledDate, 999999);
+      EXPECT_EQ(c.EntryAt(e).EntHeaderRecord, jones);
+    }
+    EXPECT_EQ(c.EntryAt(billed[1]).EntNextEntry, billed[2]);
+    if (!injected) break;
+    ASSERT_LT(n, 200);
+  }
+  EXPECT_GT(sawNone, 0);
+  EXPECT_GT(sawAll, 0);
 }
 
 }  // namespace
