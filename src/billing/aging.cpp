@@ -297,32 +297,47 @@ namespace {
 Status AgeIndexedAccounts(data::Session& s, AccountKind kind, const AgingCutOffs& cutOffs,
                           std::vector<std::optional<AgedAccount>>* ages) {
   const char kindCharacter = accounts::WordsOf(kind).lookupKind;
+  platform::RecordFile* lookup = s.File(data::kLookupChannel);
+  platform::RecordFile* headerFile = s.File(data::kHeaderChannel);
+  // Without the files the report finds nothing to age in advance; it says what is missing.
+  if (!lookup || !headerFile) return Status::Ok();
+  Status st = data::detail::CheckLength(lookup->RecordLength(), data::LookupRecord::kRecordLength);
+  if (st.ok())
+    st = data::detail::CheckLength(headerFile->RecordLength(), data::HeaderRecord::kRecordLength);
+  if (!st.ok()) return st;
+  // Only what picks the accounts and starts their chains is read here.
+  static const data::FieldSelection<data::LookupRecord> kIndexFields(
+      &data::LookupRecord::LkpName, &data::LookupRecord::LkpKind,
+      &data::LookupRecord::LkpHeaderRecord);
+  static const data::FieldSelection<data::HeaderRecord> kHeaderFields(
+      &data::HeaderRecord::HdrFirstEntry, &data::HeaderRecord::HdrCarriedBalance,
+      &data::HeaderRecord::HdrBalance);
   std::vector<int64_t> records;
   std::vector<data::HeaderRecord> headers;
   std::vector<bool> taken;
-  Status failure;
-  Status scan = data::ScanRecords<data::LookupRecord>(
-      *s.File(data::kLookupChannel), kFirstIndexEntry, s.state.counts.LookupCount,
-      [&](int64_t, const data::LookupRecord& record) {
-        if (ui::IsEndSentinel(record)) return false;
-        if (record.LkpKind.empty() || record.LkpKind[0] != kindCharacter) return true;
-        const int64_t n = record.LkpHeaderRecord;
-        if (!accounts::IsAccountRecord(s, n)) return true;
-        if (n >= static_cast<int64_t>(taken.size())) taken.resize(static_cast<size_t>(n + 1));
-        if (taken[static_cast<size_t>(n)]) return true;
-        taken[static_cast<size_t>(n)] = true;
-        data::HeaderRecord header;
-        failure = accounts::ReadHeader(s, n, &header);
-        if (!failure.ok()) return false;
-        if (header.HdrBalance == 0) return true;
-        records.push_back(n);
-        headers.push_back(header);
-        return true;
-      });
-  if (!scan.ok()) return scan;
-  if (!failure.ok()) return failure;
+  std::vector<uint8_t> bytes(static_cast<size_t>(headerFile->RecordLength()));
+  data::LookupRecord record;
+  data::RecordScan scan(*lookup, kFirstIndexEntry, s.state.counts.LookupCount);
+  while (scan.Next()) {
+    kIndexFields.Decode(scan.Bytes(), &record);
+    if (ui::IsEndSentinel(record)) break;
+    if (record.LkpKind.empty() || record.LkpKind[0] != kindCharacter) continue;
+    const int64_t n = record.LkpHeaderRecord;
+    if (!accounts::IsAccountRecord(s, n)) continue;
+    if (n >= static_cast<int64_t>(taken.size())) taken.resize(static_cast<size_t>(n + 1));
+    if (taken[static_cast<size_t>(n)]) continue;
+    taken[static_cast<size_t>(n)] = true;
+    st = headerFile->Read(n, bytes);
+    if (!st.ok()) return st;
+    data::HeaderRecord header;
+    kHeaderFields.Decode(bytes, &header);
+    if (header.HdrBalance == 0) continue;
+    records.push_back(n);
+    headers.push_back(header);
+  }
+  if (!scan.status().ok()) return scan.status();
   std::vector<AgedAccount> aged;
-  Status st = AgeAccounts(s, kind, headers, cutOffs, &aged);
+  st = AgeAccounts(s, kind, headers, cutOffs, &aged);
   if (!st.ok()) return st;
   ages->assign(taken.size(), std::nullopt);
   for (size_t i = 0; i < records.size(); ++i) (*ages)[static_cast<size_t>(records[i])] = aged[i];

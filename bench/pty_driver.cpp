@@ -1,0 +1,308 @@
+// The real program in a pseudo-terminal of 80 x 25, timed from a key to the last byte it draws
+// in answer, so that what the terminal costs (curses, the writes to the terminal, the progress
+// drawn) shows beside the headless benchmarks. Run by hand after building the program:
+//
+//   cmake --build build --target kestrel kestrel_bench
+//   KESTREL_BENCH_DATA=/tmp/kestrel-data build/kestrel_bench --benchmark_filter=Terminal
+//
+//   BM_TerminalAccountDisplay   2.4 on the 6,825-entry account: the A key to its first screen
+//                               (first_screen_us), then 600 next-screen keys (the manual time is
+//                               their median; p90_us, p99_us, max_us, and over_2ms of them took
+//                               2 ms or more)
+//   BM_TerminalAging            2.6 from the printer's Enter to the menu drawn again, printing to
+//                               /dev/null; peak_rss_mb is the program's peak resident memory
+//   BM_TerminalChainRepair      8.! from the Y to the menu drawn again; headless_ms is
+//                               RepairChains on the same books in this process, ratio the two
+// The program is kestrel beside kestrel_bench. A display key's answer has ended when the
+// terminal has been quiet for 50 ms after it; a long pass's when the main menu has been drawn
+// again (the menu's clock goes on ticking). The time is that of the answer's last byte, the
+// quiet time not counted.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "data/company_files.h"
+#include "demo_data_set.h"
+#include "maintenance/chain_repair.h"
+
+namespace kestrel {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+std::string ProgramPath() {
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "kestrel").string();
+}
+
+// The program in a terminal of its own; the bytes it writes are read as they come.
+class Terminal {
+ public:
+  explicit Terminal(const std::string& home) {
+    struct winsize size {};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    const std::string program = ProgramPath();
+    pid_ = forkpty(&fd_, nullptr, nullptr, &size);
+    if (pid_ < 0) throw std::runtime_error("forkpty failed");
+    if (pid_ == 0) {
+      setenv("TERM", "xterm-256color", 1);
+      setenv("ESCDELAY", "25", 1);
+      execl(program.c_str(), program.c_str(), "--home", home.c_str(), "--printer", "/dev/null",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
+  }
+  ~Terminal() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (fd_ >= 0) close(fd_);
+  }
+  Terminal(const Terminal&) = delete;
+
+  // Sends keys; what the program writes from now on is Output().
+  Clock::time_point Send(const std::string& keys) {
+    output_.clear();
+    chunks_.clear();
+    const Clock::time_point sent = Clock::now();
+    if (write(fd_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
+      throw std::runtime_error("the terminal took no keys");
+    return sent;
+  }
+
+  // Reads until nothing has come for `quietMs`; returns the time of the last byte (or `since`
+  // when nothing came).
+  Clock::time_point Settle(int quietMs, Clock::time_point since) {
+    Clock::time_point last = since;
+    for (;;) {
+      struct pollfd p {
+        fd_, POLLIN, 0
+      };
+      const int ready = poll(&p, 1, quietMs);
+      if (ready <= 0) return last;
+      char buffer[65536];
+      const ssize_t n = read(fd_, buffer, sizeof buffer);
+      if (n <= 0) return last;  // the program ended
+      last = Clock::now();
+      output_.append(buffer, static_cast<size_t>(n));
+      chunks_.push_back({output_.size(), last});
+    }
+  }
+  // Reads until `text` has come since the last keys (false after `seconds`), then until the
+  // terminal is quiet.
+  bool WaitFor(const std::string& text, double seconds = 120) {
+    const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                     std::chrono::duration<double>(seconds));
+    while (output_.find(text) == std::string::npos) {
+      if (Clock::now() > end) return false;
+      Settle(20, Clock::now());
+    }
+    Settle(200, Clock::now());
+    return true;
+  }
+  // A key, then its answer read to its end: the milliseconds from the key to its last byte.
+  double Answer(const std::string& keys, int quietMs) {
+    const Clock::time_point sent = Send(keys);
+    return Ms(Settle(quietMs, sent) - sent);
+  }
+  // A key whose answer ends with a screen that holds `text` (the menu, whose clock goes on
+  // ticking): the milliseconds from the key to the last byte of the burst of output that
+  // brought `text`, a burst ending where the terminal was quiet for 20 ms. -1 when `text` did
+  // not come within `seconds`.
+  double AnswerEndingWith(const std::string& keys, const std::string& text, double seconds = 120) {
+    const Clock::time_point sent = Send(keys);
+    if (!WaitFor(text, seconds)) return -1;
+    const size_t at = output_.find(text) + text.size();
+    size_t i = 0;
+    while (i < chunks_.size() && chunks_[i].end < at) ++i;
+    while (i + 1 < chunks_.size() &&
+           chunks_[i + 1].time - chunks_[i].time < std::chrono::milliseconds(20))
+      ++i;
+    return Ms(chunks_.at(i).time - sent);
+  }
+  const std::string& Output() const { return output_; }
+
+  // The program's peak resident memory in MiB (VmHWM).
+  double PeakResidentMb() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+      if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+  }
+
+ private:
+  int fd_ = -1;
+  pid_t pid_ = -1;
+  std::string output_;
+  struct Chunk {
+    size_t end;  // the length of the output after it
+    Clock::time_point time;
+  };
+  std::vector<Chunk> chunks_;
+};
+
+// The program started on the data set and at its main menu.
+bool AtMainMenu(Terminal& t) { return t.WaitFor("MAIN MENU"); }
+
+// A long pass started from the main menu: the menu keys, the question it asks, and the answer
+// that starts it; the milliseconds from that answer to the menu drawn again, or -1 (`error`
+// says why).
+double TimedMenuPass(Terminal& t, const std::string& menuKeys, const std::string& question,
+                     const std::string& answer, std::string* error) {
+  if (!AtMainMenu(t)) {
+    *error = "no main menu";
+    return -1;
+  }
+  for (char key : menuKeys) t.Send(std::string(1, key));
+  if (!t.WaitFor(question)) {
+    *error = "no question \"" + question + "\"";
+    return -1;
+  }
+  const double ms = t.AnswerEndingWith(answer, "MAIN MENU");
+  if (ms < 0) *error = "it did not come back to the menu";
+  return ms;
+}
+
+// (accounts, entries) of the sweep, as in the headless benchmarks.
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Args({2000, 10000})->Args({2000, 100000})->Args({2000, 1000000});
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
+}
+
+bool HaveProgram(benchmark::State& state) {
+  if (std::filesystem::exists(ProgramPath())) return true;
+  state.SkipWithError("build the program (kestrel) beside kestrel_bench first");
+  return false;
+}
+
+void BM_TerminalAccountDisplay(benchmark::State& state) {
+  if (!HaveProgram(state)) return;
+  const std::string& home = bench::DemoDataSetHome(state.range(0), state.range(1), 6825);
+  std::vector<double> keys;
+  double firstScreen = 0;
+  for (auto _ : state) {
+    Terminal t(home);
+    if (!AtMainMenu(t)) {
+      state.SkipWithError("no main menu");
+      break;
+    }
+    t.Send("2");
+    t.Send("4");
+    if (!t.WaitFor("ACCOUNT NAME")) {
+      state.SkipWithError("no account prompt");
+      break;
+    }
+    t.Send("Alder Cr\r");
+    if (!t.WaitFor("ENTRY DISPLAY")) {
+      state.SkipWithError("no display question");
+      break;
+    }
+    firstScreen = t.Answer("A", 50);
+    if (t.Output().find("SPACE BAR") == std::string::npos) {
+      state.SkipWithError("no first screen of entries");
+      break;
+    }
+    keys.clear();
+    for (int i = 0; i < 600; ++i) keys.push_back(t.Answer(" ", 50));
+    state.SetIterationTime(Percentile(keys, 0.5) / 1000.0);
+    t.Send("\x1b");
+  }
+  state.counters["first_screen_us"] = firstScreen * 1000.0;
+  state.counters["p90_us"] = Percentile(keys, 0.9) * 1000.0;
+  state.counters["p99_us"] = Percentile(keys, 0.99) * 1000.0;
+  state.counters["over_2ms"] = static_cast<double>(
+      std::count_if(keys.begin(), keys.end(), [](double ms) { return ms >= 2.0; }));
+  state.counters["max_us"] = Percentile(keys, 1.0) * 1000.0;
+}
+BENCHMARK(BM_TerminalAccountDisplay)
+    ->Apply(Sizes)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_TerminalAging(benchmark::State& state) {
+  if (!HaveProgram(state)) return;
+  const std::string& home = bench::DemoDataSetHome(state.range(0), state.range(1));
+  double peak = 0;
+  for (auto _ : state) {
+    Terminal t(home);
+    std::string error;
+    const double ms = TimedMenuPass(t, "26", "printer", "\r", &error);
+    if (ms < 0) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    state.SetIterationTime(ms / 1000.0);
+    peak = t.PeakResidentMb();
+  }
+  state.counters["peak_rss_mb"] = peak;
+}
+BENCHMARK(BM_TerminalAging)
+    ->Apply(Sizes)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_TerminalChainRepair(benchmark::State& state) {
+  if (!HaveProgram(state)) return;
+  const std::string& home = bench::DemoDataSetHome(state.range(0), state.range(1));
+  std::vector<double> headless, terminal;
+  for (auto _ : state) {
+    {
+      platform::HeadlessPlatform platform(home);
+      data::Session session(platform.Get());
+      bench::OpenDemoDataSet(session);
+      const Clock::time_point start = Clock::now();
+      maintenance::ChainRepairResult result;
+      if (!maintenance::RepairChains(session, &result).ok()) {
+        state.SkipWithError("the headless repair failed");
+        break;
+      }
+      headless.push_back(Ms(Clock::now() - start));
+    }
+    Terminal t(home);
+    std::string error;
+    const double ms = TimedMenuPass(t, "8!", "[Y/N]", "Y", &error);
+    if (ms < 0) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    terminal.push_back(ms);
+    state.SetIterationTime(ms / 1000.0);
+  }
+  const double h = Percentile(headless, 0.5), m = Percentile(terminal, 0.5);
+  state.counters["headless_ms"] = h;
+  state.counters["terminal_ms"] = m;
+  state.counters["ratio"] = h > 0 ? m / h : 0;
+}
+BENCHMARK(BM_TerminalChainRepair)
+    ->Apply(Sizes)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kestrel
