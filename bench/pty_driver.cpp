@@ -8,11 +8,13 @@
 //   BM_TerminalAccountDisplay   2.4 on the 6,825-entry account: the A key to its first screen
 //                               (first_screen_us), then 600 next-screen keys (the manual time is
 //                               their median; p90_us, p99_us, max_us, and over_2ms of them took
-//                               2 ms or more)
+//                               2 ms or more; peak_rss_mb, the program's peak resident memory)
 //   BM_TerminalAging            2.6 from the printer's Enter to the menu drawn again, printing to
 //                               /dev/null; peak_rss_mb is the program's peak resident memory
-//   BM_TerminalChainRepair      8.! from the Y to the menu drawn again; headless_ms is
-//                               RepairChains on the same books in this process, ratio the two
+//   BM_TerminalChainRepair      8.! from the Y to the menu drawn again; headless_ms is the
+//                               same step on the headless platform in this process (from the
+//                               Y to its end), ratio the two
+//                               (medians), peak_rss_mb as above
 // The program is kestrel beside kestrel_bench. A display key's answer has ended when the
 // terminal has been quiet for 50 ms after it; a long pass's when the main menu has been drawn
 // again (the menu's clock goes on ticking). The time is that of the answer's last byte, the
@@ -36,7 +38,8 @@
 
 #include "data/company_files.h"
 #include "demo_data_set.h"
-#include "maintenance/chain_repair.h"
+#include "maintenance/file_maintenance.h"
+#include "scripted_dialogue.h"
 
 namespace kestrel {
 namespace {
@@ -202,7 +205,7 @@ void BM_TerminalAccountDisplay(benchmark::State& state) {
   if (!HaveProgram(state)) return;
   const std::string& home = bench::DemoDataSetHome(state.range(0), state.range(1), 6825);
   std::vector<double> keys;
-  double firstScreen = 0;
+  double firstScreen = 0, peak = 0;
   for (auto _ : state) {
     Terminal t(home);
     if (!AtMainMenu(t)) {
@@ -228,6 +231,7 @@ void BM_TerminalAccountDisplay(benchmark::State& state) {
     keys.clear();
     for (int i = 0; i < 600; ++i) keys.push_back(t.Answer(" ", 50));
     state.SetIterationTime(Percentile(keys, 0.5) / 1000.0);
+    peak = t.PeakResidentMb();
     t.Send("\x1b");
   }
   state.counters["first_screen_us"] = firstScreen * 1000.0;
@@ -236,6 +240,7 @@ void BM_TerminalAccountDisplay(benchmark::State& state) {
   state.counters["over_2ms"] = static_cast<double>(
       std::count_if(keys.begin(), keys.end(), [](double ms) { return ms >= 2.0; }));
   state.counters["max_us"] = Percentile(keys, 1.0) * 1000.0;
+  state.counters["peak_rss_mb"] = peak;
 }
 BENCHMARK(BM_TerminalAccountDisplay)
     ->Apply(Sizes)
@@ -270,18 +275,18 @@ void BM_TerminalChainRepair(benchmark::State& state) {
   if (!HaveProgram(state)) return;
   const std::string& home = bench::DemoDataSetHome(state.range(0), state.range(1));
   std::vector<double> headless, terminal;
+  double peak = 0;
   for (auto _ : state) {
     {
-      platform::HeadlessPlatform platform(home);
-      data::Session session(platform.Get());
-      bench::OpenDemoDataSet(session);
-      const Clock::time_point start = Clock::now();
-      maintenance::ChainRepairResult result;
-      if (!maintenance::RepairChains(session, &result).ok()) {
-        state.SkipWithError("the headless repair failed");
-        break;
-      }
-      headless.push_back(Ms(Clock::now() - start));
+      // The same step on the headless platform: the files opened from the menu's state (all
+      // closed), the progress drawn into the memory screen, from the Y to the step's end.
+      bench::Dialogue d(home);
+      d.session.CloseAll();
+      d.session.state.MenuGroup = "8";
+      d.session.state.MenuItem = "!";
+      d.Type("Y");
+      d.Run([](data::Session& s) { maintenance::RepairChainsStep(s); });
+      headless.push_back(d.keys.SinceLastKey(d.ended) * 1000.0);
     }
     Terminal t(home);
     std::string error;
@@ -291,12 +296,14 @@ void BM_TerminalChainRepair(benchmark::State& state) {
       break;
     }
     terminal.push_back(ms);
+    peak = t.PeakResidentMb();
     state.SetIterationTime(ms / 1000.0);
   }
   const double h = Percentile(headless, 0.5), m = Percentile(terminal, 0.5);
   state.counters["headless_ms"] = h;
   state.counters["terminal_ms"] = m;
   state.counters["ratio"] = h > 0 ? m / h : 0;
+  state.counters["peak_rss_mb"] = peak;
 }
 BENCHMARK(BM_TerminalChainRepair)
     ->Apply(Sizes)

@@ -109,10 +109,11 @@ bool Listing::Entry(const LedgerEntryRecord& entry) {
   const std::string memoLine = entry.GlMemoRecord > 0 ? LedgerMemoLineText(memo) : "";
   const int rows = memoLine.empty() ? 1 : 2;
   if (!Room(rows)) return false;
-  row_ += ShowLedgerEntryLine(s_, row_, account_, entry, memo);
+  // One text for the screen and the paper.
+  const std::string line = LedgerEntryLineText(s_, account_, entry);
+  row_ += ShowLedgerLines(s_, row_, line, memoLine);
   if (!writer_) return true;
-  if (!writer_->KeepTogether(rows) || !writer_->Line(LedgerEntryLineText(s_, account_, entry)))
-    return false;
+  if (!writer_->KeepTogether(rows) || !writer_->Line(line)) return false;
   return memoLine.empty() || writer_->Line(memoLine);
 }
 

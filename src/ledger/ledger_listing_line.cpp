@@ -70,10 +70,15 @@ bool AmountHasMoreThanTwoDecimals(const std::string& text) {
 
 int ShowLedgerEntryLine(data::Session& s, int row, const LedgerAccount& account,
                         const LedgerEntryRecord& entry, const std::string& memo) {
+  return ShowLedgerLines(s, row, LedgerEntryLineText(s, account, entry),
+                         entry.GlMemoRecord > 0 ? LedgerMemoLineText(memo) : "");
+}
+
+int ShowLedgerLines(data::Session& s, int row, const std::string& line,
+                    const std::string& memoLine) {
   const uint8_t attr = s.state.Attribute();
   s.platform.screen.ClearRows(row, row + 1, attr);
-  ui::WriteAt(s, row, 1, LedgerEntryLineText(s, account, entry), attr);
-  std::string memoLine = entry.GlMemoRecord > 0 ? LedgerMemoLineText(memo) : "";
+  ui::WriteAt(s, row, 1, line, attr);
   if (memoLine.empty()) return 1;
   ui::WriteAt(s, row + 1, 1, memoLine, attr);
   return 2;

@@ -35,5 +35,9 @@ bool AmountHasMoreThanTwoDecimals(const std::string& text);
 // entry has no memo. Returns the rows the entry takes in a listing: 2 with a memo, else 1.
 int ShowLedgerEntryLine(data::Session& s, int row, const LedgerAccount& account,
                         const LedgerEntryRecord& entry, const std::string& memo);
+// The same for the lines made already (LedgerEntryLineText, and LedgerMemoLineText or "" for an
+// entry without a memo), for a listing that prints them as well and makes each line once.
+int ShowLedgerLines(data::Session& s, int row, const std::string& line,
+                    const std::string& memoLine);
 
 }  // namespace kestrel::ledger
