@@ -66,21 +66,4 @@ struct EntryRecord {
   bool operator==(const EntryRecord&) const = default;
 };
 
-// The fields that tell which kind of entry a record holds and when, read before the whole
-// record: a pass over every entry decodes the rest only for the entries it takes.
-struct EntryKindFields {
-  static constexpr int kRecordLength = 58;
-  static std::span<const Field<EntryKindFields>> Fields();
-
-  int64_t EntDate = 0;
-  std::string EntKind;
-  int64_t EntItemNumber = 0;
-};
-
-// The fields a pass that totals entries reads — the owner, the amount, kind and item, the
-// employee — decoded into an EntryRecord; its other members are left as they were.
-struct EntryTotalsFields : EntryRecord {
-  static std::span<const Field<EntryTotalsFields>> Fields();
-};
-
 }  // namespace kestrel::data

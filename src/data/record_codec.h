@@ -188,8 +188,8 @@ platform::Status DecodeFields(std::span<const uint8_t> in, T* record, M T::*... 
 }
 
 // The same choice of fields looked up in the layout's table once, for passes that decode many
-// records and need a few fields of each (a chain walk summing amounts). The number and text
-// fields most layouts use are read without going through the general decoder.
+// records and need a few fields of each (a chain walk summing amounts). The number and
+// text fields most layouts use are read without going through the general decoder.
 template <class T>
 class FieldSelection {
  public:
@@ -226,6 +226,21 @@ class FieldSelection {
         case Path::kNumTextReal:
           (*record).*std::get<double T::*>(f.member) = DecodeNumText(bytes);
           break;
+        case Path::kText: {
+          // As DecodeText, into the member's own storage: no string is made per record.
+          size_t end = bytes.size();
+          while (end > 0 && bytes[end - 1] == ' ') --end;
+          ((*record).*std::get<std::string T::*>(f.member))
+              .assign(reinterpret_cast<const char*>(bytes.data()), end);
+          break;
+        }
+        case Path::kRText: {
+          size_t start = 0;
+          while (start < bytes.size() && bytes[start] == ' ') ++start;
+          ((*record).*std::get<std::string T::*>(f.member))
+              .assign(reinterpret_cast<const char*>(bytes.data()) + start, bytes.size() - start);
+          break;
+        }
         case Path::kGeneral:
           detail::DecodeOne(f, in, record);
           break;
@@ -234,7 +249,7 @@ class FieldSelection {
   }
 
  private:
-  enum class Path { kS4Whole, kS4Real, kNumTextReal, kGeneral };
+  enum class Path { kS4Whole, kS4Real, kNumTextReal, kText, kRText, kGeneral };
   struct Chosen {
     const Field<T>* field;
     Path path;
@@ -253,6 +268,9 @@ class FieldSelection {
     } else if constexpr (std::is_same_v<M, double>) {
       if (field->code == FieldCode::kS4) path = Path::kS4Real;
       if (field->code == FieldCode::kNumText) path = Path::kNumTextReal;
+    } else if constexpr (std::is_same_v<M, std::string>) {
+      if (field->code == FieldCode::kText) path = Path::kText;
+      if (field->code == FieldCode::kRText) path = Path::kRText;
     }
     chosen_.push_back({field, path});
   }

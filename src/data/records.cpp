@@ -25,29 +25,6 @@ std::span<const Field<EntryRecord>> EntryRecord::Fields() {
   return kFields;
 }
 
-std::span<const Field<EntryKindFields>> EntryKindFields::Fields() {
-  using R = EntryKindFields;
-  static const Field<R> kFields[] = {
-      {"EntDate", 26, 4, C::kS4, &R::EntDate},
-      {"EntKind", 30, 1, C::kText, &R::EntKind},
-      {"EntItemNumber", 31, 4, C::kS4, &R::EntItemNumber},
-  };
-  return kFields;
-}
-
-std::span<const Field<EntryTotalsFields>> EntryTotalsFields::Fields() {
-  using R = EntryTotalsFields;
-  static const Field<R> kFields[] = {
-      {"EntHeaderRecord", 6, 4, C::kS4, &R::EntHeaderRecord},
-      {"EntAmount", 10, 12, C::kNumText, &R::EntAmount},
-      {"EntKind", 30, 1, C::kText, &R::EntKind},
-      {"EntItemNumber", 31, 4, C::kS4, &R::EntItemNumber},
-      {"EntEmployeeInitials", 39, 3, C::kRText, &R::EntEmployeeInitials},
-      {"EntEmployeeRecord", 50, 4, C::kS4, &R::EntEmployeeRecord},
-  };
-  return kFields;
-}
-
 std::span<const Field<HeaderRecord>> HeaderRecord::Fields() {
   using R = HeaderRecord;
   static const Field<R> kFields[] = {

@@ -1,5 +1,8 @@
 #include "reports/journal_listing.h"
 
+#include <algorithm>
+#include <optional>
+#include <span>
 #include <utility>
 
 #include "accounts/account_names.h"
@@ -57,6 +60,41 @@ int64_t EmployeeRecordShown(const data::EntryRecord& entry, const HeaderFacts* h
   if (header && isHeader(header->employeeRecord)) return header->employeeRecord;
   return 0;
 }
+
+// The fields every entry is read for, and those the totals read of an entry a journal takes.
+const data::FieldSelection<data::EntryRecord>& KindFields() {
+  static const data::FieldSelection<data::EntryRecord> kFields(
+      &data::EntryRecord::EntDate, &data::EntryRecord::EntKind, &data::EntryRecord::EntItemNumber);
+  return kFields;
+}
+const data::FieldSelection<data::EntryRecord>& OwnerField() {
+  static const data::FieldSelection<data::EntryRecord> kFields(&data::EntryRecord::EntHeaderRecord);
+  return kFields;
+}
+const data::FieldSelection<data::EntryRecord>& TotalsFields() {
+  static const data::FieldSelection<data::EntryRecord> kFields(
+      &data::EntryRecord::EntAmount, &data::EntryRecord::EntEmployeeInitials,
+      &data::EntryRecord::EntEmployeeRecord);
+  return kFields;
+}
+
+// The date range's test with its last answer kept: entries come in runs of one date.
+class RangeTest {
+ public:
+  explicit RangeTest(const DateRange& range) : range_(range) {}
+  bool operator()(int64_t mmddyy) {
+    if (mmddyy != date_) {
+      date_ = mmddyy;
+      in_ = range_.Contains(mmddyy);
+    }
+    return in_;
+  }
+
+ private:
+  const DateRange& range_;
+  int64_t date_ = -1;
+  bool in_ = false;
+};
 
 }  // namespace
 
@@ -196,7 +234,15 @@ JournalPassRun::JournalPassRun(data::Session& s, std::string fromDate, std::stri
 Status JournalPassRun::Prepare() {
   Status st = ReadHeaderFacts(s_, &headers_);
   if (st.ok()) st = ReadItemNames(s_, &itemNames_);
-  totals_ = JournalTotals(s_.state.counts.AccountHeaderCount, s_.state.counts.ItemCount);
+  const int64_t headerCount = s_.state.counts.AccountHeaderCount;
+  totals_ = JournalTotals(headerCount, s_.state.counts.ItemCount);
+  headerSlots_.assign(headers_.size(), kCreditUnnamed);
+  for (size_t h = 1; h < headers_.size(); ++h) {
+    const Credit credit = HeaderCredit(headerCount, &headers_[h]);
+    headerSlots_[h] = credit.initials.empty() ? static_cast<int32_t>(credit.slot)
+                      : credit.initials == headers_[h].employeeCode ? kCreditByCode
+                                                                    : kCreditUnnamed;
+  }
   return st;
 }
 
@@ -264,77 +310,152 @@ bool JournalPassRun::Show(ListingScreen* screen, ui::ReportWriter* paper, const 
   return !paper || paper->Line(line);
 }
 
+ListingScreen::Formatter JournalPassRun::EntryFormatter(Journal journal) {
+  platform::RecordFile* file = s_.File(data::kAccountChannel);
+  return [this, journal, file](int64_t n) {
+    data::EntryRecord entry;
+    if (!data::ReadRecord(*file, n, &entry).ok()) return std::vector<std::string>{};
+    return EntryLines(journal, entry, JournalAmount(journal, entry).value_or(0));
+  };
+}
+
+void JournalPassRun::Prefetch(Journal journal, int64_t header) const {
+  const std::vector<int64_t>& byAccount = totals_.Of(journal).byAccount;
+  if (header < 1 || header >= static_cast<int64_t>(byAccount.size())) return;
+  __builtin_prefetch(&byAccount[static_cast<size_t>(header)], 1);
+  if (header < static_cast<int64_t>(headerSlots_.size()))
+    __builtin_prefetch(&headerSlots_[static_cast<size_t>(header)]);
+}
+
+Credit JournalPassRun::CreditFor(const data::EntryRecord& entry) const {
+  if (std::optional<Credit> own = EntryCredit(totals_.headerCount, entry)) return *own;
+  const int64_t header = entry.EntHeaderRecord;
+  if (header < 1 || header >= static_cast<int64_t>(headerSlots_.size()))
+    return HeaderCredit(totals_.headerCount, nullptr);
+  const int32_t slot = headerSlots_[static_cast<size_t>(header)];
+  if (slot >= 0) return {slot, {}};
+  if (slot == kCreditByCode) return {0, headers_[static_cast<size_t>(header)].employeeCode};
+  return {0, kUnnamed};
+}
+
+void JournalPassRun::Take(Journal journal, int64_t record, const data::EntryRecord& entry,
+                          double amount) {
+  const bool credited = journal == Journal::kReceivables || journal == Journal::kCashReceived;
+  AddToTotals(totals_, journal, entry, amount, credited ? CreditFor(entry) : Credit{});
+  Recent& recent = recent_[static_cast<size_t>(journal)];
+  recent.records[static_cast<size_t>(recent.taken++ % ListingScreen::kRows)] = record;
+}
+
+bool JournalPassRun::GatherJournals(Journal shown, ListingScreen* screen) {
+  const int64_t last = s_.state.counts.EntryCountInUse;
+  if (screen) screen->SetFormatter(EntryFormatter(shown));
+  if (last < kFirstEntry) return true;
+  platform::RecordFile& file = *s_.File(data::kAccountChannel);
+  data::RecordScan scan(file, kFirstEntry, last);
+  data::EntryRecord entry;
+  RangeTest inRange(range_);
+  int64_t sinceRefresh = 0;
+  while (scan.Next()) {
+    if (screen && ++sinceRefresh >= kRefreshEvery) {
+      sinceRefresh = 0;
+      if (!screen->Poll()) return false;
+    }
+    const std::span<const uint8_t> bytes = scan.Bytes();
+    KindFields().Decode(bytes, &entry);
+    bool negated = false;
+    const std::optional<Journal> journal = JournalOf(entry.EntKind, entry.EntItemNumber, &negated);
+    if (!journal || !inRange(entry.EntDate)) continue;
+    OwnerField().Decode(bytes, &entry);
+    // The account's totals and header credit lie anywhere in arrays as long as the headers:
+    // asked for now, they arrive while the amount is read.
+    Prefetch(*journal, entry.EntHeaderRecord);
+    TotalsFields().Decode(bytes, &entry);
+    if (entry.EntAmount == 0) continue;
+    Take(*journal, scan.Number(), entry, negated ? -entry.EntAmount : entry.EntAmount);
+    if (screen && *journal == shown) {
+      if (recent_[static_cast<size_t>(shown)].taken == 1)
+        screen->Begin(Title(shown), JournalHeads());
+      screen->AddRecord(scan.Number());
+    }
+  }
+  const Status st = scan.status();
+  if (!st.ok()) platform::Fatal("cannot read the account entries: " + st.ToString());
+  return true;
+}
+
+void JournalPassRun::ShowGathered(Journal journal, ListingScreen* screen) {
+  const Recent& recent = recent_[static_cast<size_t>(journal)];
+  if (recent.taken == 0) return;
+  screen->SetFormatter(EntryFormatter(journal));
+  screen->Begin(Title(journal), JournalHeads());
+  const int64_t kept = std::min<int64_t>(recent.taken, ListingScreen::kRows);
+  for (int64_t i = recent.taken - kept; i < recent.taken; ++i)
+    screen->AddRecord(recent.records[static_cast<size_t>(i % ListingScreen::kRows)]);
+}
+
+bool JournalPassRun::ListEntries(Journal journal, ListingScreen* screen, ui::ReportWriter* paper) {
+  const int64_t last = s_.state.counts.EntryCountInUse;
+  const bool findFirst = !scannedFromStart_;
+  scannedFromStart_ = true;
+  if (!findFirst && firstInRange_ == 0) return true;  // nothing in the range at all
+  const int64_t first = findFirst ? kFirstEntry : firstInRange_;
+  if (last < first) return true;
+  data::RecordScan scan(*s_.File(data::kAccountChannel), first, last);
+  data::EntryRecord entry;
+  RangeTest inRange(range_);
+  int64_t sinceRefresh = 0;
+  bool stopped = false;
+  while (!stopped && scan.Next()) {
+    if (screen && ++sinceRefresh >= kRefreshEvery) {
+      sinceRefresh = 0;
+      if (!screen->Poll()) return false;
+    }
+    const std::span<const uint8_t> bytes = scan.Bytes();
+    KindFields().Decode(bytes, &entry);
+    if (!inRange(entry.EntDate)) continue;
+    if (findFirst && firstInRange_ == 0) firstInRange_ = scan.Number();
+    if (!JournalTakes(journal, entry.EntKind, entry.EntItemNumber)) continue;
+    // A printed line needs the whole entry.
+    data::DecodeRecord<data::EntryRecord>(bytes, &entry);
+    const std::optional<double> amount = JournalAmount(journal, entry);
+    if (!amount) continue;
+    Take(journal, scan.Number(), entry, *amount);
+    if (screen && recent_[static_cast<size_t>(journal)].taken == 1)
+      screen->Begin(Title(journal), JournalHeads());
+    for (const std::string& line : EntryLines(journal, entry, *amount))
+      if (!Show(screen, paper, line)) stopped = true;
+  }
+  const Status st = scan.status();
+  if (!st.ok()) platform::Fatal("cannot read the account entries: " + st.ToString());
+  return !stopped;
+}
+
 JournalPassRun::Outcome JournalPassRun::ListJournal(Journal journal, ListingScreen* screen,
                                                     ui::ReportWriter* paper, PaperMode mode) {
   Status st = NameOnAccountItem(journal);
   if (!st.ok()) platform::Fatal("cannot name item 1 for the journal: " + st.ToString());
-  totals_.ClearJournal();
-
-  const int64_t last = s_.state.counts.EntryCountInUse;
-  const bool findFirst = !scannedFromStart_;
-  scannedFromStart_ = true;
-  if (!findFirst && firstInRange_ == 0) return Outcome::kEmpty;  // nothing in the range at all
-  const int64_t first = findFirst ? kFirstEntry : firstInRange_;
-
-  ui::ReportWriter* detail = mode == PaperMode::kDetail ? paper : nullptr;
-  bool any = false;
-  bool stopped = false;
-  int64_t sinceRefresh = 0;
-  platform::RecordFile& file = *s_.File(data::kAccountChannel);
-  if (screen)
-    screen->SetFormatter([this, journal, &file](int64_t n) {
-      data::EntryRecord entry;
-      if (!data::ReadRecord(file, n, &entry).ok()) return std::vector<std::string>{};
-      return EntryLines(journal, entry, JournalAmount(journal, entry).value_or(0));
-    });
-  if (last >= first) {
-    data::RecordScan scan(file, first, last);
-    data::EntryKindFields key;
-    data::EntryTotalsFields entry;
-    while (scan.Next()) {
-      if (screen && ++sinceRefresh >= kRefreshEvery) {
-        sinceRefresh = 0;
-        if (!screen->Poll()) {
-          stopped = true;
-          break;
-        }
-      }
-      data::DecodeRecord<data::EntryKindFields>(scan.Bytes(), &key);
-      if (!range_.Contains(key.EntDate)) continue;
-      if (findFirst && firstInRange_ == 0) firstInRange_ = scan.Number();
-      if (!JournalTakes(journal, key.EntKind, key.EntItemNumber)) continue;
-      // The totals need only some of the fields; a printed line needs them all.
-      if (detail)
-        data::DecodeRecord<data::EntryRecord>(scan.Bytes(), &entry);
-      else
-        data::DecodeRecord<data::EntryTotalsFields>(scan.Bytes(), &entry);
-      std::optional<double> amount = JournalAmount(journal, entry);
-      if (!amount) continue;
-      if (!any) {
-        any = true;
-        if (screen) screen->Begin(Title(journal), JournalHeads());
-      }
-      const int64_t header = entry.EntHeaderRecord;
-      AddToTotals(totals_, journal, entry, *amount,
-                  header > 0 && header < static_cast<int64_t>(headers_.size()) ? &headers_[header]
-                                                                               : nullptr);
-      if (!detail) {
-        if (screen) screen->AddRecord(scan.Number());
-        continue;
-      }
-      for (const std::string& line : EntryLines(journal, entry, *amount))
-        if (!Show(screen, detail, line)) stopped = true;
-      if (stopped) break;
-    }
-    st = scan.status();
-    if (!st.ok()) platform::Fatal("cannot read the account entries: " + st.ToString());
+  const size_t index = static_cast<size_t>(journal);
+  bool listed = true;
+  if (mode == PaperMode::kDetail) {
+    totals_.Of(journal).Clear();
+    recent_[index] = Recent{};
+    listed = ListEntries(journal, screen, paper);
+  } else if (!gathered_) {
+    // Without a printed line per entry, the one scan of the first journal gathers the totals of
+    // all four; each entry is in one journal at most.
+    gathered_ = true;
+    listed = GatherJournals(journal, screen);
+  } else if (screen) {
+    ShowGathered(journal, screen);
   }
   if (screen) screen->Settle();
-  if (stopped) return Outcome::kStopped;
-  if (journal == Journal::kCashReceived) totals_.totalReceipts = totals_.journalTotal;
-  if (!any) return Outcome::kEmpty;
+  totals_.SettleReceipts();
+  if (!listed) return Outcome::kStopped;
+  const JournalSums& sums = totals_.Of(journal);
+  if (journal == Journal::kCashReceived) totals_.totalReceipts = sums.total;
+  if (recent_[index].taken == 0) return Outcome::kEmpty;
 
-  const std::string total = TotalLine(27, journal, 66, totals_.journalTotal);
+  const std::string total = TotalLine(27, journal, 66, sums.total);
   if (screen) {
     screen->Add("");
     screen->Add(total);
@@ -348,9 +469,10 @@ JournalPassRun::Outcome JournalPassRun::ListJournal(Journal journal, ListingScre
 
 bool JournalPassRun::ItemSummary(Journal journal, ListingScreen* screen, ui::ReportWriter* paper) {
   if (screen) screen->Begin(Title(journal), ItemSummaryHeads());
+  const std::vector<int64_t>& byItem = totals_.Of(journal).byItem;
   int64_t total = 0;
-  for (size_t item = 0; item < totals_.byItem.size(); ++item) {
-    const int64_t cents = totals_.byItem[item];
+  for (size_t item = 0; item < byItem.size(); ++item) {
+    const int64_t cents = byItem[item];
     if (cents == 0) continue;
     total += cents;
     const std::string name = item == 0 ? kNonStandardDescriptions : itemNames_[item];
@@ -372,6 +494,7 @@ bool JournalPassRun::AccountSummary(Journal journal, ListingScreen* screen,
                                     ui::ReportWriter* paper) {
   if (screen) screen->Begin(Title(journal), AccountSummaryHeads());
   platform::RecordFile* lookup = s_.File(data::kLookupChannel);
+  const std::vector<int64_t>& byAccount = totals_.Of(journal).byAccount;
   int64_t total = 0;
   bool stopped = false;
   int64_t seen = 0;
@@ -385,8 +508,8 @@ bool JournalPassRun::AccountSummary(Journal journal, ListingScreen* screen,
           }
           if (data::Trim(record.LkpKind).empty() || ui::IsFreeSlot(record)) return true;
           const int64_t header = record.LkpHeaderRecord;
-          if (header < 1 || header >= static_cast<int64_t>(totals_.byAccount.size())) return true;
-          const int64_t cents = totals_.byAccount[header];
+          if (header < 1 || header >= static_cast<int64_t>(byAccount.size())) return true;
+          const int64_t cents = byAccount[static_cast<size_t>(header)];
           if (cents == 0) return true;
           total += cents;
           const std::string line =
@@ -443,8 +566,15 @@ bool JournalPassRun::ListDisbursements(ledger::LedgerAccount& account, ListingSc
       return DisbursementLines(account, entry);
     });
   if (last >= ledger::kFirstEntryRecord) {
+    // The code decides most entries; the amount and date are read only for a coded one.
+    static const data::FieldSelection<ledger::LedgerEntryRecord> kCode(
+        &ledger::LedgerEntryRecord::GlCode);
+    static const data::FieldSelection<ledger::LedgerEntryRecord> kAmountAndDate(
+        &ledger::LedgerEntryRecord::GlAmount, &ledger::LedgerEntryRecord::GlDate);
     data::RecordScan scan(*account.entries, ledger::kFirstEntryRecord, last);
-    ledger::LedgerTotalsFields entry;
+    ledger::LedgerEntryRecord entry;
+    std::string keyedDate;
+    int64_t key = 0;
     while (!stopped && scan.Next()) {
       if (screen && ++sinceRefresh >= kRefreshEvery) {
         sinceRefresh = 0;
@@ -453,22 +583,26 @@ bool JournalPassRun::ListDisbursements(ledger::LedgerAccount& account, ListingSc
           break;
         }
       }
-      // The totals need the amount, date and code; a printed line needs the whole entry.
-      if (detail)
-        data::DecodeRecord<ledger::LedgerEntryRecord>(scan.Bytes(), &entry);
-      else
-        data::DecodeRecord<ledger::LedgerTotalsFields>(scan.Bytes(), &entry);
-      const std::string code = data::Trim(entry.GlCode);
+      const std::span<const uint8_t> bytes = scan.Bytes();
+      kCode.Decode(bytes, &entry);
       int64_t expense = 0;
-      for (char c : code) expense = c >= '0' && c <= '9' ? expense * 10 + (c - '0') : -1000000;
-      if (expense <= 0 || entry.GlAmount == 0) continue;
+      for (char c : data::Trim(entry.GlCode))
+        expense = c >= '0' && c <= '9' ? expense * 10 + (c - '0') : -1000000;
+      if (expense <= 0) continue;
+      kAmountAndDate.Decode(bytes, &entry);
+      if (entry.GlAmount == 0) continue;
       // A deposit coded to an income account is a receipt the CASH RECEIVED journal has
       // counted already (account postings pass their income code on to the deposit); counted
       // again here it would come off the cash flow twice.
       if (entry.GlAmount < 0 && expense > data::kLastExpenseAccount) continue;
       if (ledger::IsBlankLedgerDate(entry.GlDate)) continue;
-      const int64_t key = data::DateKey(entry.GlDate);
+      if (entry.GlDate != keyedDate) {
+        keyedDate = entry.GlDate;
+        key = data::DateKey(keyedDate);
+      }
       if (key < range_.fromKey || key > range_.toKey) continue;
+      // A printed line needs the whole entry.
+      if (detail) data::DecodeRecord<ledger::LedgerEntryRecord>(bytes, &entry);
 
       const int64_t cents = data::CentsOf(entry.GlAmount);
       if (expense < static_cast<int64_t>(totals_.disbursementsByExpense.size()))

@@ -2,7 +2,9 @@
 // item and by account, and the disbursement journal of the ledger accounts, each on the
 // screen and, when asked, on paper. JournalPassRun holds what one pass shares: the date range,
 // the totals (journal_totals.h), the header facts and item names read once at its start, and
-// the record the journals start their scans at.
+// the record the journals start their scans at. With every entry printed (detail lines) each
+// journal has a scan of its own; otherwise the first journal's scan gathers the totals of all
+// four, and a later journal shows what was gathered for it.
 //
 // The entry files are read in block scans. The screen keeps the lines of the listing in memory
 // and draws them, and the keyboard is tested, every kRefreshEvery records and whenever the
@@ -62,8 +64,9 @@ class ListingScreen {
   // Tests the keyboard: SPACE pauses (Esc there stops too), Esc stops. False when stopped.
   bool Poll();
 
- private:
   static constexpr size_t kRows = kLastRow - kFirstRow + 1;
+
+ private:
   struct Item {
     std::vector<std::string> lines;
     int64_t record = 0;  // not formatted yet
@@ -137,8 +140,28 @@ class JournalPassRun {
   int64_t FirstRecordInRange() const { return firstInRange_; }
 
  private:
+  // Of each journal: how many entries it took, and the last of them, which are what a
+  // journal gathered before it is listed shows on the screen.
+  struct Recent {
+    std::array<int64_t, ListingScreen::kRows> records{};
+    int64_t taken = 0;
+  };
+
   platform::Status NameOnAccountItem(Journal journal);
   bool Show(ListingScreen* screen, ui::ReportWriter* paper, const std::string& line);
+  ListingScreen::Formatter EntryFormatter(Journal journal);
+  void Prefetch(Journal journal, int64_t header) const;
+  // CreditOf the entry, its header's part from headerSlots_.
+  Credit CreditFor(const data::EntryRecord& entry) const;
+  void Take(Journal journal, int64_t record, const data::EntryRecord& entry, double amount);
+  // One scan over the entries for the totals of every journal, `shown` listed on the screen
+  // as it goes. False when stopped.
+  bool GatherJournals(Journal shown, ListingScreen* screen);
+  // The end of a journal gathered before: its last entries.
+  void ShowGathered(Journal journal, ListingScreen* screen);
+  // The scan of one journal that lists every entry on the screen and on paper. False when
+  // stopped.
+  bool ListEntries(Journal journal, ListingScreen* screen, ui::ReportWriter* paper);
 
   data::Session& s_;
   std::string fromDate_;
@@ -147,10 +170,17 @@ class JournalPassRun {
   JournalTotals totals_;
   std::vector<HeaderFacts> headers_;
   std::vector<std::string> itemNames_;
+  // HeaderCredit of each header, small for the scans, which look it up for every entry in no
+  // order of headers: the slot, or one of the two marks for initials.
+  static constexpr int32_t kCreditByCode = -1;   // the header's code
+  static constexpr int32_t kCreditUnnamed = -2;  // "UNNAMED"
+  std::vector<int32_t> headerSlots_;
   // The first entry record whose date lies in the range (0: none seen yet); every record
   // before it is outside the range, so the later journals start their scans there.
   int64_t firstInRange_ = 0;
   bool scannedFromStart_ = false;
+  bool gathered_ = false;
+  std::array<Recent, kJournalCount> recent_{};
   int64_t disbursementTotal_ = 0;
 };
 

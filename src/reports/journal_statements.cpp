@@ -168,8 +168,9 @@ bool PrintBudgetReport(data::Session& s, const JournalPassRun& run, ui::ReportWr
 }
 
 std::vector<RankedEmployee> RankEmployees(JournalTotals& t) {
+  t.SettleReceipts();
   const size_t lastPlace = static_cast<size_t>(t.PlaceSlot(kInitialsPlaces));
-  t.initials[kInitialsPlaces - 1] = kUnnamed;
+  t.NameLastPlace(kUnnamed);
   const size_t unnamed = static_cast<size_t>(t.PlaceSlot(t.InitialsPlace(kUnnamed)));
   t.production[unnamed] += t.production[0];
   t.receipts[unnamed] += t.receipts[0];

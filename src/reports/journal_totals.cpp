@@ -105,65 +105,123 @@ int64_t ReceiptIncomeAccount(const data::EntryRecord& entry) {
   return code && *code <= kHighestIncomeAccount ? *code : 0;
 }
 
+void JournalSums::Clear() {
+  std::fill(byItem.begin(), byItem.end(), 0);
+  std::fill(byAccount.begin(), byAccount.end(), 0);
+  total = 0;
+}
+
 JournalTotals::JournalTotals(int64_t headers, int64_t itemCount)
     : headerCount(headers),
       production(static_cast<size_t>(headers + kInitialsPlaces + 1)),
-      receipts(static_cast<size_t>(headers + kInitialsPlaces + 1)),
-      byItem(static_cast<size_t>(itemCount + 1)),
-      byAccount(static_cast<size_t>(headers + 1)) {}
-
-int JournalTotals::InitialsPlace(std::string_view text) {
-  const std::string wanted = data::Upper(text);
-  for (int place = 1; place <= kInitialsPlaces; ++place) {
-    std::string& name = initials[static_cast<size_t>(place - 1)];
-    if (name == wanted) return place;
-    if (name.empty()) {
-      name = wanted;
-      return place;
-    }
+      receipts(static_cast<size_t>(headers + kInitialsPlaces + 1)) {
+  for (JournalSums& sums : journals) {
+    sums.byItem.resize(static_cast<size_t>(itemCount + 1));
+    sums.byAccount.resize(static_cast<size_t>(headers + 1));
   }
-  return kInitialsPlaces;
 }
 
-void JournalTotals::ClearJournal() {
-  std::fill(byItem.begin(), byItem.end(), 0);
-  std::fill(byAccount.begin(), byAccount.end(), 0);
-  journalTotal = 0;
+int JournalTotals::InitialsPlace(std::string_view text) {
+  std::string wanted = data::Upper(text);
+  if (auto known = placeOf_.find(wanted); known != placeOf_.end()) return known->second;
+  int found = kInitialsPlaces;
+  for (int place = 1; place <= kInitialsPlaces; ++place) {
+    std::string& name = initials[static_cast<size_t>(place - 1)];
+    if (name == wanted) {
+      found = place;
+      break;
+    }
+    if (name.empty()) {
+      name = wanted;
+      found = place;
+      break;
+    }
+  }
+  placeOf_.emplace(std::move(wanted), found);
+  return found;
+}
+
+void JournalTotals::NameLastPlace(std::string_view name) {
+  initials[kInitialsPlaces - 1] = std::string(name);
+  placeOf_.clear();
+}
+
+void JournalTotals::HoldReceipt(std::string_view text, int64_t cents) {
+  std::string key = data::Upper(text);
+  auto [at, added] = heldOf_.try_emplace(key, held_.size());
+  if (added) held_.push_back({std::move(key), 0});
+  held_[at->second].cents += cents;
+}
+
+void JournalTotals::SettleReceipts() {
+  for (const HeldReceipt& held : held_)
+    receipts[static_cast<size_t>(PlaceSlot(InitialsPlace(held.initials)))] += held.cents;
+  held_.clear();
+  heldOf_.clear();
+}
+
+std::optional<Credit> EntryCredit(int64_t headerCount, const data::EntryRecord& entry) {
+  const std::string_view initials = Stripped(entry.EntEmployeeInitials);
+  if (entry.EntEmployeeRecord == kNoEmployee && !initials.empty() &&
+      initials != data::kInitialsMarker)
+    return Credit{0, initials};
+  if (entry.EntEmployeeRecord > 0 && entry.EntEmployeeRecord <= headerCount)
+    return Credit{entry.EntEmployeeRecord, {}};
+  return std::nullopt;
+}
+
+Credit HeaderCredit(int64_t headerCount, const HeaderFacts* header) {
+  if (header) {
+    if (header->employeeRecord > 0 && header->employeeRecord <= headerCount)
+      return {header->employeeRecord, {}};
+    if (header->employeeCode == data::kInitialsMarker) return {0, {}};
+    if (!header->employeeCode.empty()) return {0, header->employeeCode};
+  }
+  return {0, kUnnamed};
+}
+
+Credit CreditOf(int64_t headerCount, const data::EntryRecord& entry, const HeaderFacts* header) {
+  if (std::optional<Credit> own = EntryCredit(headerCount, entry)) return *own;
+  return HeaderCredit(headerCount, header);
 }
 
 int64_t EmployeeSlot(JournalTotals& totals, const data::EntryRecord& entry,
                      const HeaderFacts* header) {
-  auto isHeader = [&](int64_t n) { return n > 0 && n <= totals.headerCount; };
-  const std::string_view initials = Stripped(entry.EntEmployeeInitials);
-  if (entry.EntEmployeeRecord == kNoEmployee && !initials.empty() &&
-      initials != data::kInitialsMarker)
-    return totals.PlaceSlot(totals.InitialsPlace(initials));
-  if (isHeader(entry.EntEmployeeRecord)) return entry.EntEmployeeRecord;
-  if (header) {
-    if (isHeader(header->employeeRecord)) return header->employeeRecord;
-    if (header->employeeCode == data::kInitialsMarker) return 0;
-    if (!header->employeeCode.empty())
-      return totals.PlaceSlot(totals.InitialsPlace(header->employeeCode));
-  }
-  return totals.PlaceSlot(totals.InitialsPlace(kUnnamed));
+  const Credit credit = CreditOf(totals.headerCount, entry, header);
+  return credit.initials.empty() ? credit.slot
+                                 : totals.PlaceSlot(totals.InitialsPlace(credit.initials));
+}
+
+std::optional<Journal> JournalOf(std::string_view kind, int64_t item, bool* negated) {
+  for (Journal journal : kJournals)
+    if (JournalTakes(journal, kind, item, negated)) return journal;
+  return std::nullopt;
 }
 
 void AddToTotals(JournalTotals& totals, Journal journal, const data::EntryRecord& entry,
-                 double amount, const HeaderFacts* header) {
+                 double amount, const Credit& credit) {
   const int64_t cents = data::CentsOf(amount);
-  totals.journalTotal += cents;
+  JournalSums& sums = totals.Of(journal);
+  sums.total += cents;
   if (journal == Journal::kCashReceived)
     totals.receiptsByIncome[static_cast<size_t>(ReceiptIncomeAccount(entry))] += cents;
-  if (journal == Journal::kReceivables || journal == Journal::kCashReceived) {
-    const auto slot = static_cast<size_t>(EmployeeSlot(totals, entry, header));
-    (journal == Journal::kReceivables ? totals.production : totals.receipts)[slot] += cents;
+  if (journal == Journal::kReceivables) {
+    const int64_t slot = credit.initials.empty()
+                             ? credit.slot
+                             : totals.PlaceSlot(totals.InitialsPlace(credit.initials));
+    totals.production[static_cast<size_t>(slot)] += cents;
+  } else if (journal == Journal::kCashReceived) {
+    if (credit.initials.empty())
+      totals.receipts[static_cast<size_t>(credit.slot)] += cents;
+    else
+      totals.HoldReceipt(credit.initials, cents);
   }
   const int64_t item = entry.EntItemNumber;
-  if (item >= 0 && item < static_cast<int64_t>(totals.byItem.size()))
-    totals.byItem[static_cast<size_t>(item)] += cents;
+  if (item >= 0 && item < static_cast<int64_t>(sums.byItem.size()))
+    sums.byItem[static_cast<size_t>(item)] += cents;
   const int64_t account = entry.EntHeaderRecord;
-  if (account > 0 && account < static_cast<int64_t>(totals.byAccount.size()))
-    totals.byAccount[static_cast<size_t>(account)] += cents;
+  if (account > 0 && account < static_cast<int64_t>(sums.byAccount.size()))
+    sums.byAccount[static_cast<size_t>(account)] += cents;
 }
 
 Status ReadHeaderFacts(data::Session& s, std::vector<HeaderFacts>* facts) {
@@ -171,14 +229,19 @@ Status ReadHeaderFacts(data::Session& s, std::vector<HeaderFacts>* facts) {
   facts->assign(static_cast<size_t>(count + 1), HeaderFacts{});
   platform::RecordFile* file = s.File(data::kHeaderChannel);
   if (!file || count == 0) return Status::Ok();
-  return data::ScanRecords<data::HeaderRecord>(*file, 1, count,
-                                               [&](int64_t n, const data::HeaderRecord& h) {
-                                                 HeaderFacts& f = (*facts)[static_cast<size_t>(n)];
-                                                 f.employeeRecord = h.HdrEmployeeRecord;
-                                                 f.employeeCode = data::Trim(h.HdrLedgerCode);
-                                                 f.lookupRecord = h.HdrLookupRecord;
-                                                 return true;
-                                               });
+  static const data::FieldSelection<data::HeaderRecord> kFacts(
+      &data::HeaderRecord::HdrEmployeeRecord, &data::HeaderRecord::HdrLedgerCode,
+      &data::HeaderRecord::HdrLookupRecord);
+  data::RecordScan scan(*file, 1, count);
+  data::HeaderRecord header;
+  while (scan.Next()) {
+    kFacts.Decode(scan.Bytes(), &header);
+    HeaderFacts& f = (*facts)[static_cast<size_t>(scan.Number())];
+    f.employeeRecord = header.HdrEmployeeRecord;
+    f.employeeCode = data::Trim(header.HdrLedgerCode);
+    f.lookupRecord = header.HdrLookupRecord;
+  }
+  return scan.status();
 }
 
 Status ReadItemNames(data::Session& s, std::vector<std::string>* names) {

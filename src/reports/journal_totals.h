@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "data/entry_record.h"
@@ -68,6 +69,15 @@ struct HeaderFacts {
 inline constexpr int kInitialsPlaces = 50;
 inline constexpr char kUnnamed[] = "UNNAMED";
 
+// What one journal gathered: totals by item number (0 = free-text descriptions) and by account
+// header record, and the journal total.
+struct JournalSums {
+  std::vector<int64_t> byItem;
+  std::vector<int64_t> byAccount;
+  int64_t total = 0;
+  void Clear();
+};
+
 // Totals of one pass. Employee slots: 1..H are account header records (H = headerCount),
 // H+1..H+50 the places of the initials table, 0 the unattributed amounts.
 struct JournalTotals {
@@ -78,31 +88,71 @@ struct JournalTotals {
   std::array<int64_t, 1000> disbursementsByExpense{};
   std::vector<int64_t> production;  // by slot
   std::vector<int64_t> receipts;    // by slot
+  // Read only; places are named through InitialsPlace and NameLastPlace.
   std::array<std::string, kInitialsPlaces> initials{};
-  // Of the journal being listed, cleared after its summaries.
-  std::vector<int64_t> byItem;     // by item number; 0 = free-text descriptions
-  std::vector<int64_t> byAccount;  // by header record
-  int64_t journalTotal = 0;
+  std::array<JournalSums, kJournalCount> journals;
   int64_t totalReceipts = 0;
 
+  JournalSums& Of(Journal journal) { return journals[static_cast<size_t>(journal)]; }
+  const JournalSums& Of(Journal journal) const { return journals[static_cast<size_t>(journal)]; }
   int64_t SlotCount() const { return headerCount + kInitialsPlaces + 1; }
   int64_t PlaceSlot(int place) const { return headerCount + place; }  // place 1..50
   // The place of a set of initials (upper-cased): the place already named so, else the first
   // free one, else place 50.
   int InitialsPlace(std::string_view initials);
-  void ClearJournal();
+  // Gives place 50 this name, whatever it held.
+  void NameLastPlace(std::string_view name);
+
+  // Receipts credited by initials wait here until SettleReceipts, which gives their initials
+  // places in the order the receipts came, after every name the production took: the places
+  // are then those of a CASH RECEIVED journal read after the whole RECEIVABLES journal, even
+  // when one scan gathers both.
+  void HoldReceipt(std::string_view initials, int64_t cents);
+  void SettleReceipts();
+
+ private:
+  // InitialsPlace's answers: a name keeps its place once it has one (or place 50 once all are
+  // taken), until NameLastPlace renames place 50.
+  std::unordered_map<std::string, int> placeOf_;
+  struct HeldReceipt {
+    std::string initials;  // upper-cased
+    int64_t cents = 0;
+  };
+  std::vector<HeldReceipt> held_;  // in the order the initials first came
+  std::unordered_map<std::string, size_t> heldOf_;
 };
 
-// The slot credited with an entry of the receivable journals, in this order: initials in the
-// entry (employee field -1, initials neither blank nor "***"); the entry's employee record;
-// the header's responsible employee record; slot 0 when the header's employee code is "***";
-// the header's code as initials; "UNNAMED". Records outside 1..H are no employee.
+// Who an amount of the receivable journals goes to: a slot (an account header record, or 0),
+// or, when `initials` is not empty, the place of those initials.
+struct Credit {
+  int64_t slot = 0;
+  std::string_view initials;
+};
+
+// The credit of an entry of the receivable journals, in this order: initials in the entry
+// (employee field -1, initials neither blank nor "***"); the entry's employee record; the
+// header's responsible employee record; slot 0 when the header's employee code is "***"; the
+// header's code as initials; "UNNAMED". Records outside 1..headerCount are no employee. The
+// initials point into `entry`, `header` or a constant.
+Credit CreditOf(int64_t headerCount, const data::EntryRecord& entry, const HeaderFacts* header);
+// The two halves of that order: what the entry itself says (nothing when it names nobody),
+// and what its account's header says (all of an account's entries share it).
+std::optional<Credit> EntryCredit(int64_t headerCount, const data::EntryRecord& entry);
+Credit HeaderCredit(int64_t headerCount, const HeaderFacts* header);
+
+// The slot of that credit, the initials given their place.
 int64_t EmployeeSlot(JournalTotals& totals, const data::EntryRecord& entry,
                      const HeaderFacts* header);
 
-// Adds one selected entry of `journal` (shown amount `amount`) to the totals.
+// The journal that takes entries of this kind and item (entries of amount 0 aside), with the
+// stored amount negated or not; nothing when no journal does. No entry is in two journals.
+std::optional<Journal> JournalOf(std::string_view kind, int64_t item, bool* negated);
+
+// Adds one selected entry of `journal` (shown amount `amount`) to the totals: to the journal's
+// sums, the receipts by income account, and the production or (held, see HoldReceipt) the
+// receipts of `credit`, the entry's CreditOf (used by the receivable journals only).
 void AddToTotals(JournalTotals& totals, Journal journal, const data::EntryRecord& entry,
-                 double amount, const HeaderFacts* header);
+                 double amount, const Credit& credit);
 
 // The facts of every account header (index 0 unused), read in one block scan.
 platform::Status ReadHeaderFacts(data::Session& s, std::vector<HeaderFacts>* facts);

@@ -372,6 +372,7 @@ TEST(DataRecords, JunkAndBlankRecordsReadWithoutHarm) {
 TEST(DataRecords, ChosenFieldsReadAsTheWholeRecordDoes) {
   EntryRecord untouched;
   untouched.EntAccountId = "ZZZ";
+  untouched.EntKind = "Q";
   untouched.EntAmount = -7.5;
   untouched.EntBilledDate = 11111;
   untouched.EntDate = 22222;
@@ -399,8 +400,9 @@ TEST(DataRecords, ChosenFieldsReadAsTheWholeRecordDoes) {
   const FieldSelection<EntryRecord> amounts(&EntryRecord::EntAmount, &EntryRecord::EntBilledDate,
                                             &EntryRecord::EntDate, &EntryRecord::EntNextEntry,
                                             &EntryRecord::EntEmployeeRecord);
-  const FieldSelection<EntryRecord> marked(&EntryRecord::EntAccountId, &EntryRecord::EntHours,
-                                           &EntryRecord::EntInvoiceRecord);
+  // Text read in place too: the left- (EntKind) and right-aligned (EntAccountId) forms.
+  const FieldSelection<EntryRecord> marked(&EntryRecord::EntAccountId, &EntryRecord::EntKind,
+                                           &EntryRecord::EntHours, &EntryRecord::EntInvoiceRecord);
   ASSERT_TRUE(amounts.ok() && marked.ok());
   EXPECT_TRUE(amounts.Includes(&EntryRecord::EntNextEntry));
   EXPECT_FALSE(marked.Includes(&EntryRecord::EntNextEntry));
@@ -428,6 +430,7 @@ TEST(DataRecords, ChosenFieldsReadAsTheWholeRecordDoes) {
 
     want = untouched;
     want.EntAccountId = whole.EntAccountId;
+    want.EntKind = whole.EntKind;
     want.EntHours = whole.EntHours;
     want.EntInvoiceRecord = whole.EntInvoiceRecord;
     got = untouched;

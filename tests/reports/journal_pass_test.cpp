@@ -414,6 +414,30 @@ TEST(JournalPrinted, DisbursementJournalOfALedgerAccountAndItsCashFlowLines) {
                                       At({{19, "TOTAL DISBURSEMENTS"}, {60, "         $40.00"}})}));
 }
 
+// Initials take their places in the order the RECEIVABLES journal meets them, and only then
+// the initials of receipts, in whichever way the totals are gathered: one scan for every
+// journal (summary lines) or one scan per journal (detail lines). Here a receipt by BB comes
+// first in the file; were it placed first, BB would rank above AA on equal production.
+TEST(JournalPrinted, ReceiptInitialsArePlacedAfterTheProductionInEitherMode) {
+  for (PaperMode mode : {PaperMode::kSummary, PaperMode::kDetail}) {
+    SCOPED_TRACE(mode == PaperMode::kSummary ? "summary" : "detail");
+    JournalCompany j;
+    j.Add(Entry("2", 3, -50), 1, "bb", -1);
+    j.Add(Entry("2", 3, -5), 1, "cc", -1);  // receipts alone: not ranked
+    j.Add(Entry("1", 7, 100), 1, "aa", -1);
+    j.Add(Entry("1", 7, 100), 1, "BB", -1);
+    const std::vector<std::string> printed = j.Pass("06-01-95", "06-01-95", mode);
+    const auto title =
+        std::find(printed.begin(), printed.end(), At({{27, "EMPLOYEE PRODUCTIVITY REPORT"}}));
+    ASSERT_NE(title, printed.end());
+    EXPECT_EQ(
+        Page(printed, static_cast<size_t>(title - printed.begin()) + 7, 4),
+        (std::vector<std::string>{At({{6, "1."}, {12, "AA"}, {48, "      $100.00        $0.00"}}),
+                                  At({{6, "2."}, {12, "BB"}, {48, "      $100.00       $50.00"}}),
+                                  "", At({{23, "TOTALS"}, {48, "      $200.00       $50.00"}})}));
+  }
+}
+
 TEST(JournalPass, ItemOneCarriesTheNameOfTheLastJournal) {
   JournalCompany j;
   j.Standard();
