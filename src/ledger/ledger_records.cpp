@@ -35,6 +35,16 @@ std::span<const data::Field<LedgerControlRecord>> LedgerControlRecord::Fields() 
   return kFields;
 }
 
+std::span<const data::Field<LedgerTotalsFields>> LedgerTotalsFields::Fields() {
+  using R = LedgerTotalsFields;
+  static const data::Field<R> kFields[] = {
+      {"GlAmount", 0, 10, C::kNumText, &R::GlAmount},
+      {"GlDate", 10, 8, C::kText, &R::GlDate},
+      {"GlCode", 54, 3, C::kRText, &R::GlCode},
+  };
+  return kFields;
+}
+
 std::span<const data::Field<LedgerOrderFields>> LedgerOrderFields::Fields() {
   using R = LedgerOrderFields;
   static const data::Field<R> kFields[] = {

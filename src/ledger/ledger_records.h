@@ -89,6 +89,12 @@ struct LedgerControlRecord {
   bool operator==(const LedgerControlRecord&) const = default;
 };
 
+// What a pass that totals entries by expense code reads: the amount, date and code, decoded
+// into a LedgerEntryRecord whose other members are left as they were.
+struct LedgerTotalsFields : LedgerEntryRecord {
+  static std::span<const data::Field<LedgerTotalsFields>> Fields();
+};
+
 // What the ordering of entries looks at: the date and the check number of an entry record.
 struct LedgerOrderFields {
   static constexpr int kRecordLength = 76;
