@@ -7,14 +7,18 @@
 #include <vector>
 
 #include "accounts/write_entry.h"
+#include "data/company_files.h"
 #include "data/ledger_account_record.h"
 #include "data/text.h"
+#include "inventory/item_file.h"
 #include "ledger/chart.h"
 #include "ledger/ledger_account.h"
 #include "ledger/ledger_entries.h"
 #include "list_fixture.h"
+#include "platform/platform.h"
 #include "reports/journal_statements.h"
 #include "reports/journal_totals.h"
+#include "support/crash_session.h"
 
 namespace kestrel::reports {
 namespace {
@@ -190,6 +194,21 @@ class JournalCompany {
     e.EntBilledDate = 999999;
     const int64_t n = S().state.counts.EntryCountInUse + 1;
     EXPECT_TRUE(data::WriteRecord(*S().File(data::kAccountChannel), n, e).ok());
+    EXPECT_TRUE(accounts::WriteEntryCount(S(), n).ok());
+  }
+
+  // `count` charges of $1.00 on Smith, numbered 1 to `count` in their reference field.
+  void Charges(int count) {
+    platform::RecordFile& file = *S().File(data::kAccountChannel);
+    data::EntryRecord e = Entry("1", 7, 1);
+    e.EntHeaderRecord = 1;
+    e.EntAccountId = "12";
+    e.EntBilledDate = 999999;
+    int64_t n = S().state.counts.EntryCountInUse;
+    for (int i = 1; i <= count; ++i) {
+      e.EntReference = i;
+      ASSERT_TRUE(data::WriteRecord(file, ++n, e).ok());
+    }
     EXPECT_TRUE(accounts::WriteEntryCount(S(), n).ok());
   }
 
@@ -468,6 +487,130 @@ TEST(JournalDialogue, EscAtTheSummaryQuestionReturnsToTheMenu) {
             TestSession::Ended::kReturned);
   EXPECT_EQ(j.l.t.State().StepCode, 0);
   EXPECT_EQ(j.l.t.State().JournalStartDate, "06-01-95");
+}
+
+// Naming item 1 for each journal writes that one record and nothing else: the power lost at
+// any write leaves it whole, with its name before the pass or a journal's name and every
+// other field as it was.
+TEST(JournalPassCrash, ItemOneIsWholeWhereverThePowerIsLost) {
+  const std::vector<std::string> names = {"On account", "Received on account", "Paid on account"};
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("power lost at call " + std::to_string(n));
+    JournalCompany j;
+    j.Standard();
+    data::ItemRecord before;
+    ASSERT_TRUE(inventory::ReadItem(j.S(), 1, &before).ok());
+    before.ItemDescription = names[0];
+    before.ItemPriceA = 12.5;
+    before.ItemUnitsNewest = 3;
+    before.ItemVolumeYear = "95";
+    ASSERT_TRUE(inventory::WriteItem(j.S(), 1, before).ok());
+    ASSERT_TRUE(inventory::ReadItem(j.S(), 1, &before).ok());  // as the file's layout holds it
+    j.S().CloseAll();
+
+    testing::CrashSession dying(j.l.t);
+    ASSERT_TRUE(data::OpenDataFile(dying.session, data::kAccountFile).ok());
+    ASSERT_TRUE(data::OpenCompanyFiles(dying.session).ok());
+    dying.session.state.PrinterReady = true;
+    dying.FailFrom(n);
+    platform::Status st;
+    bool ended = false;
+    try {
+      st = PrintJournalPass(dying.session, "06-01-95", "06-01-95", PaperMode::kSummary, {});
+    } catch (const platform::ProgramExit&) {
+      ended = true;  // a write refused ends the program
+    }
+    const bool injected = dying.Injected();
+    if (injected) {
+      EXPECT_TRUE(ended || !st.ok());
+    } else {
+      EXPECT_TRUE(st.ok());
+      data::ItemRecord named;
+      ASSERT_TRUE(inventory::ReadItem(dying.session, 1, &named).ok());
+      EXPECT_EQ(named.ItemDescription, names[2]);
+    }
+    dying.Crash();
+
+    ASSERT_TRUE(data::OpenCompanyFiles(j.S()).ok());
+    data::ItemRecord after;
+    ASSERT_TRUE(inventory::ReadItem(j.S(), 1, &after).ok());
+    EXPECT_NE(std::find(names.begin(), names.end(), after.ItemDescription), names.end())
+        << after.ItemDescription;
+    after.ItemDescription = before.ItemDescription;
+    EXPECT_EQ(after, before);
+    if (!injected) break;
+    ASSERT_LT(n, 40);
+  }
+}
+
+// A journal interrupted part way: 5,000 charges of $1.00 on Smith, so that the listing looks
+// at the keyboard (every kRefreshEvery records) before it ends. The key typed after the
+// printout question is the first one the scan sees: charges 1 to kRefreshEvery - 1 have been
+// listed by then.
+struct Interrupted {
+  static constexpr int kCharges = 5000;
+  static constexpr int kSeen = static_cast<int>(kRefreshEvery) - 1;
+  Interrupted() { j.Charges(kCharges); }
+  TestSession::Ended Run(const std::string& keys) {
+    return j.l.Run(R"("06-01-95" Enter "06-01-95" Enter )" + keys, JournalPass);
+  }
+  // The description of the n-th charge, as a line shows it.
+  static std::string Charge(int n) { return "Consulting-check " + std::to_string(n) + " "; }
+  bool OnScreen(const std::string& text) const {
+    for (int row = 1; row <= 25; ++row)
+      if (j.l.t.Row(row).find(text) != std::string::npos) return true;
+    return false;
+  }
+  bool Printed(const std::string& text) const {
+    const std::vector<std::string> lines = j.l.Printed();
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.find(text) != std::string::npos;
+    });
+  }
+  JournalCompany j;
+};
+
+TEST(JournalInterrupted, SpacePausesTheListingWhereItIs) {
+  for (const char* paper : {R"("N")", R"("Y" Enter "D")", R"("Y" Enter "S")"}) {
+    SCOPED_TRACE(paper);
+    Interrupted c;
+    EXPECT_EQ(c.Run(std::string(paper) + " Space"), TestSession::Ended::kScriptEnded);
+    EXPECT_EQ(c.j.l.t.RowTrimmed(1), At({{32, "RECEIVABLES JOURNAL"}}));
+    EXPECT_NE(c.j.l.t.Row(24).find(Interrupted::Charge(Interrupted::kSeen)), std::string::npos)
+        << c.j.l.t.Row(24);
+    EXPECT_EQ(c.j.l.t.RowTrimmed(25), kJournalPausedMessage);
+    EXPECT_FALSE(c.OnScreen("TOTAL RECEIVABLES"));
+  }
+}
+
+TEST(JournalInterrupted, SpaceResumesTheListingToItsEnd) {
+  for (const char* paper : {R"("N")", R"("Y" Enter "D")"}) {
+    SCOPED_TRACE(paper);
+    Interrupted c;
+    EXPECT_EQ(c.Run(std::string(paper) + " Space Space"), TestSession::Ended::kScriptEnded);
+    EXPECT_NE(c.j.l.t.Row(22).find(Interrupted::Charge(Interrupted::kCharges)), std::string::npos)
+        << c.j.l.t.Row(22);
+    const std::string total = At({{27, "TOTAL RECEIVABLES"}, {66, "     $5,000.00"}});
+    EXPECT_EQ(c.j.l.t.RowTrimmed(24), total);
+    EXPECT_EQ(c.j.l.t.RowTrimmed(25), paper[1] == 'N' ? kAnyKeyMessage : kItemSummaryPrompt);
+  }
+}
+
+TEST(JournalInterrupted, EscPartWayEndsThePassAndThePrintedPage) {
+  for (const char* keys :
+       {R"("N" Esc)", R"("N" Space Esc)", R"("Y" Enter "D" Esc)", R"("Y" Enter "D" Space Esc)"}) {
+    SCOPED_TRACE(keys);
+    Interrupted c;
+    EXPECT_EQ(c.Run(keys), TestSession::Ended::kReturned);
+    EXPECT_EQ(c.j.l.t.State().StepCode, 0);
+    EXPECT_FALSE(c.OnScreen("TOTAL RECEIVABLES"));
+    if (keys[1] == 'N') continue;
+    // On paper the listing stops after the last line printed, its page ended to a whole form.
+    EXPECT_TRUE(c.Printed(Interrupted::Charge(Interrupted::kSeen)));
+    EXPECT_FALSE(c.Printed(Interrupted::Charge(Interrupted::kSeen + 1)));
+    EXPECT_FALSE(c.Printed("TOTAL"));
+    EXPECT_EQ(c.j.l.Printed().size() % 66, 0u);
+  }
 }
 
 }  // namespace
