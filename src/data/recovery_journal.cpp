@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 namespace kestrel::data {
 
@@ -64,33 +65,86 @@ class Writer {
   size_t at_ = 0;
 };
 
-// The size of the steps of one file's images, and how many there are.
-size_t ImageStepsSize(const JournalIntent::RecordImages& f, uint64_t* steps) {
-  const size_t named = 1 + 2 + f.name.size() + 4 + 4;
-  size_t size = 0;
-  if (f.cut >= 0) {
-    size += named;
-    ++*steps;
-  }
-  size += f.records.size() * (named + static_cast<size_t>(f.recordLength));
-  *steps += f.records.size();
-  return size;
-}
+// One step of a file's records: a whole record ('W'), a run of consecutive whole records ('B')
+// or the changed part of a record ('P').
+struct Piece {
+  char kind;
+  int64_t first;
+  int64_t count;  // 'B'
+  size_t offset;  // 'P'
+  size_t width;   // 'P'
+  const uint8_t* bytes;
+  // 'B': the images of the run, from the first
+  std::map<int64_t, std::vector<uint8_t>>::const_iterator run;
+};
 
-void PutImageSteps(Writer& out, const JournalIntent::RecordImages& f) {
-  if (f.cut >= 0) {
-    out.Number('T', 1);
-    out.Text(f.name, 2);
-    out.Number(static_cast<uint64_t>(f.recordLength), 4);
-    out.Number(static_cast<uint64_t>(f.cut), 4);
+// The steps for one file's images, in record order. With the file underneath (`base`), a
+// record the file already holds is compared with it: one written again unchanged needs no step,
+// one changed in a few bytes (a stamp, a link) only those bytes, from the first changed byte to
+// the last. Images that must be whole and follow each other become runs.
+std::vector<Piece> PlanImages(const JournalIntent::RecordImages& f, RecordFile* base) {
+  const size_t length = static_cast<size_t>(f.recordLength);
+  int64_t based = 0;  // records 1..based are compared with the file
+  if (base && base->RecordLength() == f.recordLength) {
+    based = base->RecordCount();
+    if (f.cut >= 0) based = std::min(based, f.cut);
   }
-  for (const auto& [n, bytes] : f.records) {
-    out.Number('W', 1);
-    out.Text(f.name, 2);
-    out.Number(static_cast<uint64_t>(f.recordLength), 4);
-    out.Number(static_cast<uint64_t>(n), 4);
-    out.Bytes(bytes.data(), static_cast<size_t>(f.recordLength));
+  std::vector<Piece> pieces;
+  std::vector<uint8_t> old;
+  auto patch = f.patches.begin();
+  const auto putPatches = [&](int64_t before) {
+    for (; patch != f.patches.end() && patch->first < before; ++patch)
+      pieces.push_back({'P',
+                        patch->first,
+                        1,
+                        patch->second.offset,
+                        patch->second.bytes.size(),
+                        patch->second.bytes.data(),
+                        {}});
+  };
+  auto it = f.records.begin();
+  while (it != f.records.end()) {
+    // The run of consecutive images from here that the file holds, read from it in one block.
+    const int64_t first = it->first;
+    auto stop = it;
+    int64_t next = first;
+    while (stop != f.records.end() && stop->first == next && next <= based) {
+      ++stop;
+      ++next;
+    }
+    bool compared = next > first;
+    if (compared) {
+      old.resize(static_cast<size_t>(next - first) * length);
+      compared = base->ReadBlock(first, next - first, old).ok();
+    } else {
+      ++stop;  // past what the file holds: whole
+    }
+    for (; it != stop; ++it) {
+      const int64_t n = it->first;
+      putPatches(n);
+      const uint8_t* image = it->second.data();
+      if (compared) {
+        const uint8_t* was = old.data() + static_cast<size_t>(n - first) * length;
+        if (std::memcmp(image, was, length) == 0) continue;  // as it stands
+        size_t from = 0, to = length;
+        while (image[from] == was[from]) ++from;
+        while (image[to - 1] == was[to - 1]) --to;
+        if (to - from + 4 < length) {
+          pieces.push_back({'P', n, 1, from, to - from, image + from, {}});
+          continue;
+        }
+      }
+      Piece* last = pieces.empty() ? nullptr : &pieces.back();
+      if (last && last->kind != 'P' && last->first + last->count == n) {
+        last->kind = 'B';
+        ++last->count;
+      } else {
+        pieces.push_back({'W', n, 1, 0, 0, image, it});
+      }
+    }
   }
+  putPatches(std::numeric_limits<int64_t>::max());
+  return pieces;
 }
 
 size_t FileStepSize(const JournalIntent::FileStep& step) {
@@ -113,20 +167,80 @@ void PutFileStep(Writer& out, const JournalIntent::FileStep& step) {
   }
 }
 
-// Header and steps of the images of `files` (each a RecordImages) and of `steps`, in order.
-template <class Files>
-std::vector<uint8_t> Encode(const Files& files, const std::vector<JournalIntent::FileStep>& steps) {
-  uint64_t count = 0;
+// A file's images with the file they are written to, when it is at hand (see PlanImages).
+struct ImageSource {
+  const JournalIntent::RecordImages* images;
+  RecordFile* base;
+};
+
+size_t PieceSize(const JournalIntent::RecordImages& f, const Piece& piece) {
+  const size_t named = 1 + 2 + f.name.size() + 4 + 4;
+  const size_t length = static_cast<size_t>(f.recordLength);
+  switch (piece.kind) {
+    case 'B':
+      return named + 4 + static_cast<size_t>(piece.count) * length;
+    case 'P':
+      return named + 2 + 2 + piece.width;
+  }
+  return named + length;
+}
+
+void PutPiece(Writer& out, const JournalIntent::RecordImages& f, const Piece& piece) {
+  const size_t length = static_cast<size_t>(f.recordLength);
+  out.Number(static_cast<uint8_t>(piece.kind), 1);
+  out.Text(f.name, 2);
+  out.Number(static_cast<uint64_t>(f.recordLength), 4);
+  out.Number(static_cast<uint64_t>(piece.first), 4);
+  switch (piece.kind) {
+    case 'B': {
+      out.Number(static_cast<uint64_t>(piece.count), 4);
+      auto it = piece.run;
+      for (int64_t k = 0; k < piece.count; ++k, ++it) out.Bytes(it->second.data(), length);
+      break;
+    }
+    case 'P':
+      out.Number(piece.offset, 2);
+      out.Number(piece.width, 2);
+      out.Bytes(piece.bytes, piece.width);
+      break;
+    default:
+      out.Bytes(piece.bytes, length);
+  }
+}
+
+// Header and steps of the images of `files` and of `steps`, in order.
+std::vector<uint8_t> Encode(std::span<const ImageSource> files,
+                            const std::vector<JournalIntent::FileStep>& steps) {
+  uint64_t count = steps.size();
   size_t size = kJournalHeaderLength;
-  for (const JournalIntent::RecordImages& f : files) size += ImageStepsSize(f, &count);
+  std::vector<std::vector<Piece>> plans;
+  plans.reserve(files.size());
+  for (const ImageSource& source : files) {
+    const JournalIntent::RecordImages& f = *source.images;
+    plans.push_back(PlanImages(f, source.base));
+    if (f.cut >= 0) {
+      size += 1 + 2 + f.name.size() + 4 + 4;
+      ++count;
+    }
+    for (const Piece& piece : plans.back()) size += PieceSize(f, piece);
+    count += plans.back().size();
+  }
   for (const JournalIntent::FileStep& step : steps) size += FileStepSize(step);
-  count += steps.size();
   Writer out(size);
   out.Bytes(reinterpret_cast<const uint8_t*>(kJournalMagic), 8);
   out.Number(count, 4);
   out.Number(size - kJournalHeaderLength, 4);
   out.Number(0, 8);  // the checksums, once the body is there
-  for (const JournalIntent::RecordImages& f : files) PutImageSteps(out, f);
+  for (size_t i = 0; i < files.size(); ++i) {
+    const JournalIntent::RecordImages& f = *files[i].images;
+    if (f.cut >= 0) {
+      out.Number('T', 1);
+      out.Text(f.name, 2);
+      out.Number(static_cast<uint64_t>(f.recordLength), 4);
+      out.Number(static_cast<uint64_t>(f.cut), 4);
+    }
+    for (const Piece& piece : plans[i]) PutPiece(out, f, piece);
+  }
   for (const JournalIntent::FileStep& step : steps) PutFileStep(out, step);
   std::vector<uint8_t>& bytes = out.bytes();
   const uint32_t bodyCrc = Crc32(std::span(bytes).subspan(kJournalHeaderLength));
@@ -218,7 +332,9 @@ Status ApplyFileStep(platform::FileSystem& files, const JournalIntent::FileStep&
 }  // namespace
 
 std::vector<uint8_t> EncodeIntent(const JournalIntent& intent) {
-  return Encode(intent.files, intent.steps);
+  std::vector<ImageSource> files;
+  for (const JournalIntent::RecordImages& f : intent.files) files.push_back({&f, nullptr});
+  return Encode(files, intent.steps);
 }
 
 Status DecodeIntent(std::span<const uint8_t> bytes, JournalIntent* intent) {
@@ -241,21 +357,37 @@ Status DecodeIntent(std::span<const uint8_t> bytes, JournalIntent* intent) {
     uint64_t kind;
     std::string name;
     if (!in.Number(1, &kind) || !in.Text(2, &name)) return Torn("step cut short");
-    if (kind == 'T' || kind == 'W') {
+    if (kind == 'T' || kind == 'W' || kind == 'B' || kind == 'P') {
       uint64_t length, number;
       if (!in.Number(4, &length) || !in.Number(4, &number) || length == 0)
         return Torn("record step");
       if (intent->files.empty() || intent->files.back().name != name)
-        intent->files.push_back({name, static_cast<int>(length), -1, {}});
+        intent->files.push_back({name, static_cast<int>(length), -1, {}, {}});
       JournalIntent::RecordImages& f = intent->files.back();
       if (f.recordLength != static_cast<int>(length)) return Torn("record length");
       if (kind == 'T') {
         f.cut = static_cast<int64_t>(number);
         continue;
       }
+      if (number == 0) return Torn("record number");
+      uint64_t count = 1, offset = 0, width = length;
+      if (kind == 'B' && (!in.Number(4, &count) || count == 0)) return Torn("record block");
+      if (kind == 'P' && (!in.Number(2, &offset) || !in.Number(2, &width) || width == 0 ||
+                          offset + width > length))
+        return Torn("record part");
       std::span<const uint8_t> image;
-      if (number == 0 || !in.Bytes(length, &image)) return Torn("record image");
-      f.records[static_cast<int64_t>(number)].assign(image.begin(), image.end());
+      if (count > (std::numeric_limits<uint32_t>::max() - number) ||
+          !in.Bytes(count * width, &image))
+        return Torn("record image");
+      if (kind == 'P') {
+        f.patches[static_cast<int64_t>(number)] = {static_cast<size_t>(offset),
+                                                   {image.begin(), image.end()}};
+        continue;
+      }
+      for (uint64_t k = 0; k < count; ++k) {
+        auto bytes = image.subspan(k * length, length);
+        f.records[static_cast<int64_t>(number + k)].assign(bytes.begin(), bytes.end());
+      }
       continue;
     }
     JournalIntent::FileStep step;
@@ -285,7 +417,26 @@ Status ApplyIntent(platform::FileSystem& files, const JournalIntent& intent,
   for (const JournalIntent::RecordImages& images : intent.files) {
     std::shared_ptr<RecordFile> file;
     Status s = open(images, &file);
-    if (s.ok()) s = WriteImages(*file, images);
+    if (!s.ok()) return s;
+    if (images.patches.empty()) {
+      s = WriteImages(*file, images);
+    } else {
+      // A changed part goes into the record as the file holds it: outside the part its bytes are
+      // the same before and after the update, however far an earlier try got.
+      JournalIntent::RecordImages whole = images;
+      const size_t length = static_cast<size_t>(images.recordLength);
+      for (const auto& [n, part] : images.patches) {
+        std::vector<uint8_t>& image = whole.records[n];
+        image.assign(length, ' ');
+        if (file->RecordLength() == images.recordLength) {
+          s = file->Read(n, image);
+          if (!s.ok() && !s.IsNotFound()) return s;
+        }
+        std::copy(part.bytes.begin(), part.bytes.end(),
+                  image.begin() + static_cast<std::ptrdiff_t>(part.offset));
+      }
+      s = WriteImages(*file, whole);
+    }
     if (!s.ok()) return s;
   }
   for (const JournalIntent::FileStep& step : intent.steps) {
@@ -489,16 +640,31 @@ void RecoveryJournal::WriteTextFile(const std::string& name, std::vector<std::st
 
 JournalIntent RecoveryJournal::Intent() const {
   JournalIntent intent;
-  for (const auto& [key, held] : held_) intent.files.push_back(held.images);
+  for (const auto& [key, held] : held_) {
+    JournalIntent::RecordImages& f = intent.files.emplace_back();
+    f.name = held.images.name;
+    f.recordLength = held.images.recordLength;
+    f.cut = held.images.cut;
+    const size_t length = static_cast<size_t>(f.recordLength);
+    for (const Piece& piece : PlanImages(held.images, held.file.get())) {
+      if (piece.kind == 'P') {
+        f.patches[piece.first] = {piece.offset, {piece.bytes, piece.bytes + piece.width}};
+        continue;
+      }
+      auto it = held.images.records.find(piece.first);
+      for (int64_t k = 0; k < piece.count; ++k, ++it)
+        f.records[it->first].assign(it->second.begin(), it->second.begin() + length);
+    }
+  }
   intent.steps = steps_;
   return intent;
 }
 
 std::vector<uint8_t> RecoveryJournal::Encode() const {
   // The held images as they are, in the order Intent() gives them, without copying them first.
-  std::vector<std::reference_wrapper<const JournalIntent::RecordImages>> files;
+  std::vector<ImageSource> files;
   files.reserve(held_.size());
-  for (const auto& [key, held] : held_) files.push_back(std::cref(held.images));
+  for (const auto& [key, held] : held_) files.push_back({&held.images, held.file.get()});
   return data::Encode(files, steps_);
 }
 

@@ -24,19 +24,26 @@
 //       16      4    BodyCrc     CRC-32 (IEEE 802.3, as zlib) of the BodyLength bytes
 //       20      4    HeaderCrc   CRC-32 of bytes 0-19
 //   Steps, one after the other:
-//        0      1    Kind        'T' cut, 'W' record image, 'L' text file, 'R' replace, 'D' delete
+//        0      1    Kind        'T' cut, 'W' record image, 'B' block of record images, 'P' part
+//                                of a record, 'L' text file, 'R' replace, 'D' delete
 //        1      2    NameLength  n
 //        3      n    Name        the DOS name the file was opened by ("B:ACCOUNT.001")
 //      then by kind:
 //     'T'  4 RecordLength, 4 Records: the record file is cut to Records records
 //     'W'  4 RecordLength L, 4 RecordNumber (1-based), L bytes: record RecordNumber becomes
 //          these bytes (past the end the file grows, a gap reading as blank records)
+//     'B'  4 RecordLength L, 4 RecordNumber, 4 Count c, c x L bytes: records RecordNumber to
+//          RecordNumber + c - 1 become these bytes, as c 'W' steps would
+//     'P'  4 RecordLength L, 4 RecordNumber, 2 Offset o, 2 Width w, w bytes: bytes o to o + w - 1
+//          of the record become these; the record's other bytes are the same before and after
+//          the update (it is one the file held before it, never one past the cut)
 //     'L'  4 LineCount, then per line 4 Length and the bytes (no CR LF): the text file's whole
 //          new contents, written through a temporary name
 //     'R'  2 TargetLength m, m bytes Target: Name, written and synced before the update,
 //          takes Target's place (Target is deleted first; nothing happens once Name is gone)
 //     'D'  (nothing more): Name is deleted when it exists
-//   The record steps of a file come together, its cut first, then its images in record order;
+//   The record steps of a file come together, its cut first, then its images in record order
+//   (a record written again unchanged has none: the file holds it already);
 //   the file steps follow them in the order the update asked for them. A journal whose magic,
 //   lengths or checksums do not hold is an update that never reached its files.
 #pragma once
@@ -69,6 +76,14 @@ struct JournalIntent {
     int recordLength = 0;
     int64_t cut = -1;  // the records the file keeps before its images are written; -1 = all
     std::map<int64_t, std::vector<uint8_t>> records;
+    // Records of which only some bytes change: from `offset` on they become `bytes`, the rest
+    // stays as the file has it. Never a record of `records`, never one past the cut.
+    struct Part {
+      size_t offset = 0;
+      std::vector<uint8_t> bytes;
+      bool operator==(const Part&) const = default;
+    };
+    std::map<int64_t, Part> patches;
   };
   struct FileStep {
     char kind = 'D';  // 'L' text file, 'R' replace by rename, 'D' delete

@@ -45,10 +45,12 @@ std::string LettersOf(const Bytes& bytes) {
 
 JournalIntent EveryKindOfStep() {
   JournalIntent intent;
-  JournalIntent::RecordImages a{"B:ONE.001", kLen, 2, {}};
+  JournalIntent::RecordImages a{"B:ONE.001", kLen, 2, {}, {}};
   a.records[1] = Rec('x');
   a.records[4] = Rec('y');
-  JournalIntent::RecordImages b{"B:TWO.001", 3, -1, {}};
+  a.records[5] = Rec('z');         // with record 4, one block
+  a.patches[2] = {3, {'p', 'q'}};  // bytes 3 and 4 of record 2
+  JournalIntent::RecordImages b{"B:TWO.001", 3, -1, {}, {}};
   b.records[7] = {'a', 'b', 'c'};
   intent.files = {a, b};
   intent.steps = {{'R', "B:NEW.TMP", "B:OLD.DAT", {}},
@@ -80,12 +82,19 @@ TEST(DataRecoveryJournal, BytesRoundTripAndEveryTearIsRecognised) {
   EXPECT_EQ(back.files[0].name, "B:ONE.001");
   EXPECT_EQ(back.files[0].cut, 2);
   EXPECT_EQ(back.files[0].records, intent.files[0].records);
+  EXPECT_EQ(back.files[0].patches, intent.files[0].patches);
   EXPECT_EQ(back.files[1].recordLength, 3);
   EXPECT_EQ(back.files[1].records, intent.files[1].records);
   ASSERT_EQ(back.steps.size(), 3u);
   EXPECT_EQ(back.steps[0].target, "B:OLD.DAT");
   EXPECT_EQ(back.steps[1].kind, 'D');
   EXPECT_EQ(back.steps[2].lines, intent.steps[2].lines);
+
+  // A part reaching past its record's end is refused, checksums or not: recovery never writes
+  // outside the record.
+  JournalIntent over;
+  over.files = {{"B:ONE.001", kLen, -1, {}, {{1, {7, {'a', 'b'}}}}}};
+  EXPECT_EQ(DecodeIntent(EncodeIntent(over), &back).code(), Status::Code::kCorrupt);
 
   // Blank padding after the body (the last journal block) is not part of it.
   Bytes padded = bytes;
@@ -306,10 +315,85 @@ TEST_F(DataJournaledUpdate, ACrashAtEveryWriteLeavesTheUpdateWholeOrUntouched) {
   EXPECT_GT(untouched, 1);
 }
 
+// An update that changes a few bytes of records the files hold and appends a run of records:
+// the journal holds only the changed bytes of the first and one block for the run, and a crash
+// at every write still leaves the files whole or untouched.
+TEST_F(DataJournaledUpdate, ChangedPartsAndBlocksOfRecordsSurviveACrashAtEveryWrite) {
+  const auto changed = [](char c, size_t at, char to) {
+    Bytes r = Rec(c);
+    r[at] = static_cast<uint8_t>(to);
+    return r;
+  };
+  const auto update = [&](Session& s) {
+    auto one = Open(s, "ONE.001");
+    auto two = Open(s, "TWO.001");
+    Status st = one->Write(1, changed('A', 3, '!'));
+    for (int64_t n = 4; st.ok() && n <= 6; ++n) st = one->Write(n, Rec(static_cast<char>('c' + n)));
+    if (st.ok()) st = two->Write(1, Rec('P'));  // as it stands
+    if (st.ok()) st = two->Write(2, changed('Q', 7, '?'));
+    return st;
+  };
+  const Bytes oneBefore = t_.FileBytes("ONE.001");
+  const Bytes twoBefore = t_.FileBytes("TWO.001");
+  testing::TestSession plain;
+  plain.WriteFileBytes("ONE.001", oneBefore);
+  plain.WriteFileBytes("TWO.001", twoBefore);
+  ASSERT_TRUE(update(plain.Session()).ok());
+  const Bytes oneAfter = plain.FileBytes("ONE.001");
+  const Bytes twoAfter = plain.FileBytes("TWO.001");
+
+  {
+    JournalIntent intent;
+    ASSERT_TRUE(Journaled(t_.Session(), [&] {
+                  Status u = update(t_.Session());
+                  intent = t_.Session().journal->Intent();
+                  return u;
+                }).ok());
+    ASSERT_EQ(intent.files.size(), 2u);
+    using Parts = std::map<int64_t, JournalIntent::RecordImages::Part>;
+    EXPECT_EQ(intent.files[0].patches, (Parts{{1, {3, {'!'}}}}));
+    EXPECT_EQ(intent.files[0].records,
+              (std::map<int64_t, Bytes>{{4, Rec('g')}, {5, Rec('h')}, {6, Rec('i')}}));
+    EXPECT_EQ(intent.files[1].patches, (Parts{{2, {7, {'?'}}}}));
+    EXPECT_TRUE(intent.files[1].records.empty());
+    EXPECT_EQ(t_.FileBytes("ONE.001"), oneAfter);
+    EXPECT_EQ(t_.FileBytes("TWO.001"), twoAfter);
+  }
+
+  int finished = 0, untouched = 0;
+  for (int n = 1; n < 40; ++n) {
+    t_.WriteFileBytes("ONE.001", oneBefore);
+    t_.WriteFileBytes("TWO.001", twoBefore);
+    testing::DyingPlatform d(t_.Session().platform);
+    bool injected = false;
+    {
+      Session op(d.platform);
+      d.dying.FailAt(n, platform::FaultFileSystem::Mode::kFromThenOn);
+      const Status st = Journaled(op, [&] { return update(op); });
+      injected = d.dying.FaultsInjected() > 0;
+      EXPECT_EQ(st.ok(), !injected) << n;
+      d.crashy.Crash();
+    }
+    Session after(t_.Session().platform);
+    auto probe = Open(after, "ONE.001");  // the open finishes or drops what the crash left
+    if (t_.FileBytes("ONE.001") == oneAfter) {
+      EXPECT_EQ(t_.FileBytes("TWO.001"), twoAfter) << n;
+      ++finished;
+    } else {
+      EXPECT_EQ(t_.FileBytes("ONE.001"), oneBefore) << n;
+      EXPECT_EQ(t_.FileBytes("TWO.001"), twoBefore) << n;
+      ++untouched;
+    }
+    if (!injected) break;
+  }
+  EXPECT_GT(finished, 1);
+  EXPECT_GT(untouched, 1);
+}
+
 TEST_F(DataJournaledUpdate, RecoverySaysOnThePromptLineWhatItDid) {
   Session& s = t_.Session();
   JournalIntent intent;
-  JournalIntent::RecordImages one{"ONE.001", kLen, -1, {}};
+  JournalIntent::RecordImages one{"ONE.001", kLen, -1, {}, {}};
   one.records[3] = Rec('z');
   intent.files = {one};
   const Bytes complete = EncodeIntent(intent);
