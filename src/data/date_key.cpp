@@ -45,7 +45,8 @@ std::optional<DateFields> ParseHeldDate(std::string_view text) {
 }
 
 std::optional<int64_t> WholeNumber(double value) {
-  if (!std::isfinite(value) || value < 0) return std::nullopt;
+  // Far beyond any date: no whole number the conversion below could hold.
+  if (!std::isfinite(value) || value < 0 || value > 1e15) return std::nullopt;
   return static_cast<int64_t>(std::llround(value));
 }
 
@@ -56,7 +57,7 @@ int FullYear(int twoDigitYear) {
 }
 
 int64_t DateKeyOfParts(int year, int month, int day) {
-  return static_cast<int64_t>(year) * 10000 + month * 100 + day;
+  return static_cast<int64_t>(year) * 10000 + static_cast<int64_t>(month) * 100 + day;
 }
 
 int64_t DateKey(std::string_view mmddyy) {
@@ -67,7 +68,8 @@ int64_t DateKey(std::string_view mmddyy) {
 
 int64_t DateKeyOfNumber(double mmddyy) {
   auto n = WholeNumber(mmddyy);
-  if (!n) return 0;
+  // Six digits at most: anything longer is a damaged field, no date.
+  if (!n || *n > 999999) return 0;
   return DateKeyOfParts(FullYear(static_cast<int>(*n % 100)), static_cast<int>(*n / 10000),
                         static_cast<int>(*n / 100 % 100));
 }

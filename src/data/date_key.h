@@ -28,7 +28,7 @@ int64_t DateKeyOfParts(int year, int month, int day);
 int64_t DateKey(std::string_view mmddyy);
 
 // YYYYMMDD of a date held as the number MMDDYY (the number is rounded to a whole number
-// first). 0 for a negative or non-finite number.
+// first). 0 for a negative or non-finite number, or one of more than six digits.
 int64_t DateKeyOfNumber(double mmddyy);
 
 // The number MMDDYY of a date text (see DateKey for the forms read); 0 when the text holds no

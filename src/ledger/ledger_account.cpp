@@ -42,7 +42,11 @@ Status DeleteIfPresent(data::Session& s, const std::string& name) {
 }  // namespace
 
 int64_t LedgerAccount::NextFree() const {
-  return std::max<int64_t>(kFirstEntryRecord, control.GlNextFree);
+  // No further than the records the entry file holds: a damaged count would otherwise send
+  // passes over the entries far past its end, and the next entry with them.
+  const int64_t held = entries ? entries->RecordCount() : control.GlNextFree - 1;
+  return std::clamp<int64_t>(control.GlNextFree, kFirstEntryRecord,
+                             std::max<int64_t>(kFirstEntryRecord, held + 1));
 }
 
 std::optional<std::string> LedgerCodeOf(std::string_view typed) {

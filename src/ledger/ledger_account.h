@@ -50,7 +50,7 @@ struct LedgerAccount {
   bool IsNew() const { return control.GlNextFree == 0; }
   bool IsChecking() const { return control.GlLastCheck != kNotCheckingMark; }
   int64_t LastCheckNumber() const { return CheckNumberOf(control.GlLastCheck); }
-  // The record after the last entry (at least 2).
+  // The record after the last entry (at least 2, at most the record after the file's last).
   int64_t NextFree() const;
   int64_t EntryCount() const { return NextFree() - kFirstEntryRecord; }
 };

@@ -70,6 +70,9 @@ TEST(DateKey, OfNumberAgreesWithText) {
     EXPECT_EQ(DateKey(c.text), c.key) << c.text;
   }
   EXPECT_EQ(DateKeyOfNumber(-1), 0);
+  // More than six digits, as a damaged field holds them, is no date either.
+  EXPECT_EQ(DateKeyOfNumber(1000000), 0);
+  EXPECT_EQ(DateKeyOfNumber(1.7e38), 0);
   EXPECT_EQ(DateKeyOfNumber(std::numeric_limits<double>::quiet_NaN()), 0);
   EXPECT_EQ(DateTextOfNumber(std::numeric_limits<double>::infinity()), "00-00-00");
 }

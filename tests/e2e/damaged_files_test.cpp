@@ -28,6 +28,7 @@
 #include "accounts/account_display.h"
 #include "accounts/account_form.h"
 #include "billing/aging.h"
+#include "ledger/ledger_edit.h"
 #include "maintenance/file_maintenance.h"
 #include "platform/headless.h"
 #include "start/demo_company.h"
@@ -45,7 +46,9 @@ constexpr unsigned kChildSeconds = 120;
 
 // How a child run ended.
 struct Outcome {
-  enum Kind { kThrough, kFatal, kFailed } kind = kFailed;
+  // Through every step; ended by the program itself (a question it ends on, such as the
+  // password's); ended with a fatal error's message; anything else.
+  enum Kind { kThrough, kEnded, kFatal, kFailed } kind = kFailed;
   std::string detail;  // the fatal report, or what went wrong
   bool repairOffered = false;
   long maxRssKb = 0;
@@ -99,10 +102,11 @@ bool RowsContain(platform::MemoryScreen& screen, const std::string& text) {
       const char* keys;
     };
     const Step steps[] = {
-        {"2", "4", &accounts::ShowAccount, R"(F6 Enter "A" PgDn PgDn Esc Esc)"},
+        {"2", "4", &accounts::ShowAccount, R"(F1 PgDn F3 F6 Enter "A" PgDn PgDn Esc Esc)"},
         {"2", "5", &accounts::PrintBillStep, R"(F6 Enter)"},
         {"2", "6", &billing::AgingReportStep, "Enter"},
         {"8", "!", &maintenance::RepairChainsStep, R"("Y" Enter)"},
+        {"1", "6", &ledger::EditLedger, "Enter Enter Enter Enter"},
     };
     for (const Step& step : steps) {
       s.CloseAll();
@@ -119,7 +123,7 @@ bool RowsContain(platform::MemoryScreen& screen, const std::string& text) {
     result << "offered " << offered << "\nexit " << exit.code << "\n"
            << platform::LastFatalReport() << "\n";
     result.close();
-    ::_exit(exit.code == 2 ? 2 : 3);
+    ::_exit(exit.code == 2 ? 2 : 4);
   }
   result << "offered " << offered << "\n";
   result.close();
@@ -145,6 +149,8 @@ Outcome RunDamaged(const std::string& home) {
     outcome.detail = "killed by signal " + std::to_string(WTERMSIG(status));
   } else if (WEXITSTATUS(status) == 0) {
     outcome.kind = Outcome::kThrough;
+  } else if (WEXITSTATUS(status) == 4) {
+    outcome.kind = Outcome::kEnded;
   } else if (WEXITSTATUS(status) == 2) {
     outcome.kind = Outcome::kFatal;
     const size_t report = result.find('\n', result.find("exit "));
@@ -205,6 +211,13 @@ Damage AFolderInItsPlace() {
     fs::create_directory(file);
   };
 }
+// The file made `bytes` long, the new part a hole that reads as zeros.
+Damage Resize(int64_t bytes) {
+  return [bytes](const fs::path& file, std::mt19937_64&) {
+    if (!fs::exists(file)) WriteAll(file, "");
+    fs::resize_file(file, static_cast<uintmax_t>(bytes));
+  };
+}
 Damage Missing() {
   return [](const fs::path& file, std::mt19937_64&) { fs::remove(file); };
 }
@@ -243,6 +256,9 @@ struct Case {
   const char* file;
   Damage damage;
   bool offersRepair;
+  // Through every step; otherwise the program cannot run on the files and ends with a message
+  // naming the file.
+  bool through = true;
 };
 
 TEST_F(DamagedFiles, RepresentativeDamageNeverEndsTheProgramBadly) {
@@ -259,19 +275,26 @@ TEST_F(DamagedFiles, RepresentativeDamageNeverEndsTheProgramBadly) {
       {"LOOKUP: 200 bytes flipped", "LOOKUP.001", FlipBytes(200), false},
       {"LOOKUP: the first entry names header 2^29", "LOOKUP.001", Put(44 + 40, kHugeS4), false},
       {"ADEMESS record 1 counting 10^11 lines", "ADEMESS.001", Put(0, "100000000000"), false},
-      {"BALSHT replaced by a folder", "BALSHT.001", AFolderInItsPlace(), false},
+      {"BALSHT replaced by a folder", "BALSHT.001", AFolderInItsPlace(), false, false},
       {"the profile extended with 8 MiB of junk", "BILLH.001", ExtendWithJunk(8 << 20), false},
-      {"the state file replaced by a folder", "CLFL.001", AFolderInItsPlace(), false},
+      {"the state file replaced by a folder", "CLFL.001", AFolderInItsPlace(), false, false},
       {"the journal full of junk", "KSLJRNL.001", ExtendWithJunk(1 << 20), false},
       {"PR1 extended with junk", "PR1.001", ExtendWithJunk(1000), false},
+      {"the checking account's next free record at 2^29", "!CHECK.001", Put(68, kHugeS4), false},
+      {"the profile a 2 GiB file", "BILLH.001", Resize(int64_t{2} << 30), false},
+      {"the state file a 2 GiB file", "CLFL.001", Resize(int64_t{2} << 30), false},
+      {"the manual a 2 GiB file", "KSL.DOC", Resize(int64_t{2} << 30), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Outcome o = Run(c.file, c.damage, 17);
     EXPECT_NE(o.kind, Outcome::kFailed) << o.detail;
-    if (c.offersRepair) {
-      EXPECT_TRUE(o.repairOffered);
-      EXPECT_EQ(o.kind, Outcome::kThrough) << o.detail;
+    // Nothing read or filled in the size of a number on the disk or of the file's length.
+    EXPECT_LT(o.maxRssKb, 1 << 20) << "KiB at the most";
+    EXPECT_EQ(o.repairOffered, c.offersRepair);
+    EXPECT_EQ(o.kind, c.through ? Outcome::kThrough : Outcome::kFatal) << o.detail;
+    if (!c.through) {
+      EXPECT_NE(o.detail.find(c.file), std::string::npos) << o.detail;
     }
   }
 }
@@ -289,7 +312,7 @@ TEST_F(DamagedFiles, SeededRandomDamage) {
   std::mt19937_64 random(2017);
   const char* kinds[] = {"cut",    "cut inside a record", "extend", "flip", "huge count", "folder",
                          "missing"};
-  std::map<std::string, int> byKind, fatal, failed;
+  std::map<std::string, int> byKind, ended, fatal, failed;
   long mostRss = 0;
   double longest = 0;
   for (int i = 0; i < total; ++i) {
@@ -327,6 +350,10 @@ TEST_F(DamagedFiles, SeededRandomDamage) {
     ++byKind[label];
     mostRss = std::max(mostRss, o.maxRssKb);
     longest = std::max(longest, o.seconds);
+    if (o.maxRssKb > 256 * 1024)
+      std::cout << "case " << i << " " << file << " " << label << ": " << o.maxRssKb / 1024
+                << " MiB\n";
+    if (o.kind == Outcome::kEnded) ++ended[label];
     if (o.kind == Outcome::kFatal) {
       ++fatal[label];
       std::cout << "case " << i << " " << file << " " << label << ": ended with: " << o.detail;
@@ -339,8 +366,8 @@ TEST_F(DamagedFiles, SeededRandomDamage) {
   std::cout << total << " cases; largest child " << mostRss / 1024 << " MiB, longest " << longest
             << " s\n";
   for (const auto& [kind, n] : byKind)
-    std::cout << "  " << kind << ": " << n << " cases, " << fatal[kind] << " ended with a message, "
-              << failed[kind] << " failed\n";
+    std::cout << "  " << kind << ": " << n << " cases, " << ended[kind] << " ended by the program, "
+              << fatal[kind] << " ended with a message, " << failed[kind] << " failed\n";
 }
 
 }  // namespace
