@@ -51,9 +51,15 @@ void RepairChainsNow(data::Session& s) {
   if (result.report.empty()) return;
   int pageLines = 0;
   if (!ui::PreparePrinter(s, pageLines).Go()) return;
-  for (const std::string& line : result.report)
-    accounts::RequireOk(ui::PrintLine(s, pageLines, line), "printer");
-  accounts::RequireOk(ui::EndPage(s, pageLines), "printer");
+  // The files are repaired whatever becomes of the report: a printer that fails is said on the
+  // prompt line, and the run goes on.
+  platform::Status printed;
+  for (const std::string& line : result.report) {
+    printed = ui::PrintLine(s, pageLines, line);
+    if (!printed.ok()) break;
+  }
+  if (printed.ok()) printed = ui::EndPage(s, pageLines);
+  ui::ReportPrintFailure(s, platform::FirstFailure(printed, s.platform.printer.EndJob()));
 }
 
 void ShortenItemFileNow(data::Session& s) {

@@ -16,6 +16,7 @@
 #include "maintenance/file_maintenance_ops.h"
 #include "menu/routes.h"
 #include "platform/fault_file_system.h"
+#include "support/failing_printer.h"
 #include "support/harness.h"
 
 namespace kestrel::maintenance {
@@ -347,6 +348,33 @@ TEST(MaintenanceFileMaintenance, DamageFoundAtTheOpeningIsNamedAndTheRepairOffer
                               std::to_string(co.adams) + ",  -40.00 carried forward");
     EXPECT_TRUE(co.t.State().PromptNote.empty());
   }
+}
+
+// A printer that fails while the repair's report prints: the files are repaired, the failure is
+// said on the prompt line and the run goes on.
+TEST(MaintenanceFileMaintenance, AFailingPrinterLosesTheRepairsReportButNothingElse) {
+  Company co;
+  co.t.Session().CloseAll();
+  std::vector<uint8_t> account = co.t.FileBytes(kAccount);
+  account.resize(3 * 58);
+  co.t.WriteFileBytes(kAccount, account);
+  platform::Platform p = co.t.Session().platform;
+  testing::FailingPrinter printer(3);  // the reset byte and the first line go through
+  platform::Platform failing{p.screen, p.keyboard, printer, p.clock, p.files, p.shell};
+  data::Session op(failing);
+  op.state = co.t.State();
+  co.t.Keys(R"("Y" Enter)");
+  EXPECT_EQ(co.t.Run([&](data::Session&) { FileMaintenance(op, '!'); }),
+            TestSession::Ended::kScriptEnded);
+  EXPECT_EQ(co.t.RowTrimmed(25).rfind("NOT PRINTED: printer: out of paper", 0), 0u)
+      << co.t.RowTrimmed(25);
+  EXPECT_EQ(printer.output_,
+            "\x12"
+            "ACCOUNT is missing records:  counted 4, held 3\n");
+  op.CloseAll();
+  PostingCompany::Open(co.t.Session());
+  EXPECT_EQ(co.t.State().counts.EntryCountInUse, 3);
+  EXPECT_EQ(co.c.Header(co.adams).HdrCarriedBalance, -3000);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/failing_printer.h"
 #include "support/harness.h"
 #include "ui/screen_services.h"
 
@@ -379,21 +380,7 @@ TEST(ReportSheets, EscOrF10AtThePaperPromptEndsTheReport) {
   }
 }
 
-// A printer that refuses everything from its Nth write on.
-class FailingPrinter : public platform::Printer {
- public:
-  explicit FailingPrinter(int failFrom) : failFrom_(failFrom) {}
-  platform::Status BeginJob() override { return platform::Status::Ok(); }
-  platform::Status Write(std::string_view bytes) override {
-    if (++writes_ >= failFrom_) return platform::Status::IoError("printer: out of paper");
-    output_.append(bytes);
-    return platform::Status::Ok();
-  }
-  platform::Status EndJob() override { return platform::Status::Ok(); }
-  int writes_ = 0;
-  int failFrom_;
-  std::string output_;
-};
+using testing::FailingPrinter;
 
 TEST(ReportPrinterFailure, StopsTheReportAndReportsTheFailure) {
   TempDir dir;
