@@ -48,6 +48,13 @@ class TmuxTerminal {
         [&](const std::string& s) { return RowOf(s, 25).find(text) != std::string::npos; },
         seconds);
   }
+  // The program on the demonstration company it writes into the empty folder `home`, at the
+  // main menu.
+  ::testing::AssertionResult StartDemo(const std::string& home) {
+    if (!Start(ShellQuote(KESTREL_BINARY) + " --home " + ShellQuote(home) + " --demo-if-empty"))
+      return ::testing::AssertionFailure() << "tmux did not start the program";
+    return PromptShown("MAIN MENU", 60);
+  }
   // Sends `keys` (or types `text`), then waits until row 25 shows `prompt`; a failure names
   // the prompt wanted and shows the screen.
   ::testing::AssertionResult Step(const std::vector<std::string>& keys, const std::string& prompt) {
@@ -62,8 +69,8 @@ class TmuxTerminal {
   const std::string& LastScreen() const { return last_; }
 
  private:
-  ::testing::AssertionResult PromptShown(const std::string& prompt) {
-    if (WaitForPrompt(prompt)) return ::testing::AssertionSuccess();
+  ::testing::AssertionResult PromptShown(const std::string& prompt, double seconds = 15.0) {
+    if (WaitForPrompt(prompt, seconds)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "wanted \"" << prompt << "\"\n" << last_;
   }
 

@@ -35,9 +35,7 @@ TEST(InvoiceInTheTerminal, F9AddsTheShipToAndTheSameInvoiceIsPosted) {
   if (!TmuxTerminal::Installed()) GTEST_SKIP() << "tmux is not installed";
   testing::TempDir home;
   TmuxTerminal tmux;
-  ASSERT_TRUE(tmux.Start(testing::ShellQuote(KESTREL_BINARY) + " --home " +
-                         testing::ShellQuote(home.path()) + " --demo-if-empty"));
-  ASSERT_TRUE(tmux.WaitForPrompt("MAIN MENU", 60)) << tmux.LastScreen();
+  ASSERT_TRUE(tmux.StartDemo(home.path()));
 
   ASSERT_TRUE(tmux.Step({"5", "1"}, "5.1.0  Enter INVOICE DATE"));
   ASSERT_TRUE(tmux.Step({"Enter"}, "5.1.1  ACCOUNT NAME/NUMBER  F6=LB  F9=Add/Update"));
