@@ -3,13 +3,12 @@
 // adding a new customer, the same invoice back with its lines, printed and posted.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "data/text.h"
 #include "e2e/demo_tmux.h"
 #include "support/harness.h"
+#include "support/pdf_text.h"
 
 namespace kestrel {
 namespace {
@@ -24,11 +23,22 @@ std::string ShipToName(const std::string& row) {
   return data::Trim(row.substr(from + 9, to - from - 9));
 }
 
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+// Types the quantity at 5.1.7 and goes on to the price level, past the stock warning that
+// the demo's stock may or may not bring up.
+::testing::AssertionResult QuantityThenPriceLevel(TmuxTerminal& tmux, const std::string& quantity) {
+  tmux.Type(quantity);
+  tmux.Keys({"Enter"});
+  const bool asked = tmux.WaitFor([](const std::string& s) {
+    const std::string prompt = TmuxTerminal::RowOf(s, 25);
+    return prompt.find("5.1.8  WARNING") != std::string::npos ||
+           prompt.find("5.1.9  PRICE LEVEL") != std::string::npos;
+  });
+  if (!asked) return ::testing::AssertionFailure() << tmux.LastScreen();
+  if (tmux.Row(25).find("5.1.8") != std::string::npos &&
+      !tmux.Step({"Enter"}, "5.1.9  PRICE LEVEL")) {
+    return ::testing::AssertionFailure() << tmux.LastScreen();
+  }
+  return ::testing::AssertionSuccess();
 }
 
 TEST(InvoiceInTheTerminal, F9AddsTheShipToAndTheSameInvoiceIsPosted) {
@@ -59,16 +69,7 @@ TEST(InvoiceInTheTerminal, F9AddsTheShipToAndTheSameInvoiceIsPosted) {
     return TmuxTerminal::RowOf(s, 6).substr(0, 3) == "  1";
   })) << tmux.LastScreen();
   ASSERT_TRUE(tmux.Step({"Enter"}, "5.1.7  Enter QUANTITY"));
-  tmux.Type("5");
-  tmux.Keys({"Enter"});
-  ASSERT_TRUE(tmux.WaitFor([](const std::string& s) {
-    const std::string prompt = TmuxTerminal::RowOf(s, 25);
-    return prompt.find("5.1.8  WARNING") != std::string::npos ||
-           prompt.find("5.1.9  PRICE LEVEL") != std::string::npos;
-  })) << tmux.LastScreen();
-  if (tmux.Row(25).find("5.1.8") != std::string::npos) {
-    ASSERT_TRUE(tmux.Step({"Enter"}, "5.1.9  PRICE LEVEL"));
-  }
+  ASSERT_TRUE(QuantityThenPriceLevel(tmux, "5"));
   ASSERT_TRUE(tmux.TypeStep("a", "5.1.3  Enter ITEM NUMBER"));
   const std::string line1 = tmux.Row(6);
   ASSERT_NE(line1.find("25  "), std::string::npos) << tmux.LastScreen();
@@ -76,16 +77,7 @@ TEST(InvoiceInTheTerminal, F9AddsTheShipToAndTheSameInvoiceIsPosted) {
   ASSERT_TRUE(tmux.TypeStep("31", "5.1.3"));
   ASSERT_TRUE(tmux.Step({"Enter"}, "5.1.4  ["));
   ASSERT_TRUE(tmux.Step({"Enter"}, "5.1.7  Enter QUANTITY"));
-  ASSERT_TRUE(tmux.TypeStep("2", "5.1.7"));
-  tmux.Keys({"Enter"});
-  ASSERT_TRUE(tmux.WaitFor([](const std::string& s) {
-    const std::string prompt = TmuxTerminal::RowOf(s, 25);
-    return prompt.find("5.1.8  WARNING") != std::string::npos ||
-           prompt.find("5.1.9  PRICE LEVEL") != std::string::npos;
-  })) << tmux.LastScreen();
-  if (tmux.Row(25).find("5.1.8") != std::string::npos) {
-    ASSERT_TRUE(tmux.Step({"Enter"}, "5.1.9  PRICE LEVEL"));
-  }
+  ASSERT_TRUE(QuantityThenPriceLevel(tmux, "2"));
   ASSERT_TRUE(tmux.TypeStep("b", "5.1.3  Enter ITEM NUMBER"));
   const std::string line2 = tmux.Row(7);
 
@@ -125,7 +117,7 @@ TEST(InvoiceInTheTerminal, F9AddsTheShipToAndTheSameInvoiceIsPosted) {
 
   // The forms: ship-to Gull Rock Marina on the left, the account charged on the right, both
   // lines as typed before the detour.
-  const std::string printed = FileText(home.path() + "/LPT1.PRN");
+  const std::string printed = testing::ReadWholeFile(home.path() + "/LPT1.PRN");
   const size_t shipTo = printed.find("SHIP TO:");
   ASSERT_NE(shipTo, std::string::npos) << printed;
   const size_t name = printed.find("Gull Rock Marina", shipTo);
