@@ -111,7 +111,7 @@ class Listing {
       writer_->Finish().IgnoreError();
       return;
     }
-    if (!stopped) ui::AskContinue(s_, kAnyKeyMessage);
+    if (!stopped) ui::AskContinue(s_, ui::kAnyKeyMessage);
   }
 
  private:

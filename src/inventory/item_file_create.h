@@ -17,6 +17,7 @@
 // the reorder level "FFFF" (no reorder) and a blank volume year.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "data/item_record.h"
@@ -26,7 +27,7 @@
 namespace kestrel::inventory {
 
 // Records 1 to kFirstRealItem of a new item file.
-inline constexpr int kFirstRealItem = 20;
+inline constexpr int64_t kFirstRealItem = 20;
 
 // The description item record `item` (1-20) is created with; blank for the others.
 std::string_view ReservedItemDescription(int item);

@@ -16,12 +16,7 @@ constexpr char kEntryTwoDecimals[] = "#######,.##";
 }  // namespace
 
 void DrawHeadingFrame(data::Session& s, int lastRow) {
-  const uint8_t attr = s.state.Attribute();
-  const std::string inner(78, '\xCD');
-  ui::WriteAt(s, 1, 1, "\xC9" + inner + "\xBB", attr);
-  for (int row = 2; row < lastRow; ++row)
-    ui::WriteAt(s, row, 1, "\xBA" + std::string(78, ' ') + "\xBA", attr);
-  ui::WriteAt(s, lastRow, 1, "\xC8" + inner + "\xBC", attr);
+  ui::DrawFrame(s, 1, 1, lastRow, 80, s.state.Attribute());
 }
 
 bool HasThirdDecimal(double value) {

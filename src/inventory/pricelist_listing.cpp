@@ -224,7 +224,7 @@ bool PricelistListing::BetweenItems() {
   if (!key) return true;
   if (key->Is(KeyCode::kEsc)) return false;
   if (key->IsChar(' ')) {
-    ui::AskContinue(s_, kAnyKeyMessage);
+    ui::AskContinue(s_, ui::kAnyKeyMessage);
     ui::ShowPromptLine(s_, kPricelistStatus);
   }
   return true;
@@ -238,7 +238,7 @@ void PricelistListing::Finish(bool stopped) {
   }
   if (stopped) return;
   ClearListRows(kFirstItemRow + screenLines_);
-  ui::AskContinue(s_, kAnyKeyMessage);
+  ui::AskContinue(s_, ui::kAnyKeyMessage);
 }
 
 void ShowPricelist(data::Session& s) {

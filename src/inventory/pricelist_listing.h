@@ -22,7 +22,6 @@ namespace kestrel::inventory {
 
 inline constexpr const char* kPricelistStatus = "Printing pricelist...Press Esc for menu";
 inline constexpr const char* kPaperPrintoutPrompt = "Paper printout?  [Y/N]";
-inline constexpr const char* kAnyKeyMessage = "Press ANY KEY to continue...";
 
 // Which items a list takes. Only companies with inventory control are asked; the others list
 // every item from the start item.

@@ -220,7 +220,7 @@ class Report {
     accounts::RequireOk(items_.Close(), "delete the item summary work file");
     s_.CloseAll();
     if (!menu_) {
-      ui::AskContinue(s_, inventory::kAnyKeyMessage);
+      ui::AskContinue(s_, ui::kAnyKeyMessage);
     }
   }
 

@@ -14,6 +14,7 @@
 #include "data/text.h"
 #include "inventory/cost_layers.h"
 #include "inventory/item_file.h"
+#include "inventory/item_file_create.h"
 #include "inventory/item_line.h"
 #include "inventory/pricelist_search.h"
 #include "invoicing/invoice.h"
@@ -37,7 +38,6 @@ namespace {
 
 constexpr int kFirstLineRow = 6;
 constexpr int kRowsPerBlock = 16;
-constexpr int64_t kFirstRealItem = 20;
 constexpr int64_t kTimeBillingItem = 7;
 constexpr char kNotReceivable[] =
     "Invalid account type (ie: not a RECEIVABLE). Press C/R to continue.";
@@ -115,11 +115,7 @@ class Dialogue {
 
   void DrawScreen() {
     s_.platform.screen.Clear(Attr());
-    const std::string bar(78, '\xCD');
-    Write(1, 1, "\xC9" + bar + "\xBB");
-    Write(2, 1, "\xBA" + std::string(78, ' ') + "\xBA");
-    Write(3, 1, "\xBA" + std::string(78, ' ') + "\xBA");
-    Write(4, 1, "\xC8" + bar + "\xBC");
+    ui::DrawFrame(s_, 1, 1, 4, 80, Attr());
     Write(2, 2, "SHIP TO:");
     Write(2, 44, "BALANCE:");
     Write(2, 67, "PRICE LEVEL");
@@ -306,7 +302,7 @@ class Dialogue {
   void ShowItemInfo(int64_t number, const data::ItemRecord& item) {
     Clear(23, 1, 80);
     Clear(24, 1, 80);
-    if (number >= kFirstRealItem && s_.state.profile[17] == "Y") {
+    if (number >= inventory::kFirstRealItem && s_.state.profile[17] == "Y") {
       std::string text =
           "QUANTITY ON HAND:" + ui::FormatPicture("##,###", inventory::TotalOnHand(item)) +
           "  LAST COST:" +
@@ -319,7 +315,7 @@ class Dialogue {
       }
       Write(23, 1, text.substr(0, 80));
     }
-    if (number >= kFirstRealItem || number == kTimeBillingItem) {
+    if (number >= inventory::kFirstRealItem || number == kTimeBillingItem) {
       const double prices[4] = {item.ItemPriceA, item.ItemPriceB, item.ItemPriceC, item.ItemPriceD};
       const char* labels[4] = {"A:", "   B:", "   C:", "   D:"};
       std::string text;
@@ -363,9 +359,9 @@ class Dialogue {
       else if (key.Is(KeyCode::kUp))
         number = number + 10;
       else if (key.Is(KeyCode::kLeft))
-        number = number - 1 < kFirstRealItem ? count + 1 : number - 1;
+        number = number - 1 < inventory::kFirstRealItem ? count + 1 : number - 1;
       else if (key.Is(KeyCode::kDown))
-        number = std::max(kFirstRealItem, number - 10);
+        number = std::max(inventory::kFirstRealItem, number - 10);
       else if (key.Is(KeyCode::kPgUp) && n > kRowsPerBlock)
         MoveToLine(n, n - kRowsPerBlock);
       else if (key.Is(KeyCode::kPgDn) && n + kRowsPerBlock <= kMaxInvoiceLines)
@@ -389,7 +385,7 @@ class Dialogue {
     data::ItemRecord item;
     inventory::ReadItem(s_, number, &item).IgnoreError();
     if (inventory::IsFreeItem(item)) {
-      if (number < kFirstRealItem) {
+      if (number < inventory::kFirstRealItem) {
         s_.platform.screen.Beep();
         return false;
       }
@@ -480,7 +476,7 @@ class Dialogue {
         if (TakeItem(n, found.number)) return Flow::kNext;
         continue;
       } else {
-        int64_t number = r.text.empty() ? (Line(n).item ? Line(n).item : kFirstRealItem)
+        int64_t number = r.text.empty() ? (Line(n).item ? Line(n).item : inventory::kFirstRealItem)
                                         : data::WholeNumberOf(data::ParseNumber(r.text));
         if (r.text.empty() && Line(n).item) return Flow::kNext;  // keeps the line's item
         if (number < 1 || number > s_.state.counts.ItemCount + 1) {

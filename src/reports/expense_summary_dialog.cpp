@@ -224,7 +224,7 @@ void Dialogue::Report() {
   if (paper_)
     ui::ReportPrintFailure(s_, printed);
   else
-    ui::AskContinue(s_, kAnyKeyMessage);
+    ui::AskContinue(s_, ui::kAnyKeyMessage);
 }
 
 void Dialogue::Run() {

@@ -31,7 +31,6 @@ inline constexpr char kJournalListingMessage[] =
     "Press SPACE BAR to interrupt listing; press Esc for menu...";
 inline constexpr char kJournalPausedMessage[] =
     "Press SPACE BAR to resume listing; press Esc key for menu...";
-inline constexpr char kAnyKeyMessage[] = "Press ANY KEY to continue...";
 inline constexpr char kNonStandardDescriptions[] = "(Non-standard descriptions)";
 
 // Records scanned between two looks at the keyboard and two drawings of the screen.

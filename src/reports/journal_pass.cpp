@@ -187,7 +187,7 @@ Dialogue::Next Dialogue::Summary(Journal journal, bool byItem) {
                              : run_->AccountSummary(journal, &screen_, writer.get());
     if (writer) writer->Finish().IgnoreError();
     if (!done) return Next::kEnd;
-    if (!writer) ui::AskContinue(s_, kAnyKeyMessage);
+    if (!writer) ui::AskContinue(s_, ui::kAnyKeyMessage);
     return Next::kGoOn;
   }
 }
@@ -218,7 +218,7 @@ bool Dialogue::Journals() {
       case JournalPassRun::Outcome::kListed:
         break;
     }
-    if (!paper_) ui::AskContinue(s_, kAnyKeyMessage);
+    if (!paper_) ui::AskContinue(s_, ui::kAnyKeyMessage);
     if (!Summaries(journal)) return false;
   }
   return true;

@@ -16,7 +16,6 @@ namespace {
 
 using platform::Status;
 
-constexpr char kAnyKey[] = "Press ANY KEY to continue...";
 constexpr char kYearPicture[] = "#######";
 constexpr char kIncomePicture[] = "     $$###,###,###.##";
 constexpr char kTaxPicture[] = "$$###,###,###.##";
@@ -49,7 +48,7 @@ void ShowPages(data::Session& s, const std::string& title, const std::string& he
     ui::WriteAt(s, 3, 1, heads, s.state.Attribute());
     for (int row = kFirstListRow; row <= kLastListRow && next < lines.size(); ++row)
       ui::WriteAt(s, row, 1, lines[next++], s.state.Attribute());
-    ui::AskContinue(s, kAnyKey);
+    ui::AskContinue(s, ui::kAnyKeyMessage);
   } while (next < lines.size());
 }
 

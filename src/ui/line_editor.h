@@ -122,5 +122,7 @@ KeyAnswer AskKey(data::Session& s, const std::string& prompt, const std::string&
 // Shows the message on row 25 and waits for a key (any key, or Enter for "Press C/R" texts
 // and when `enterOnly`).
 void AskContinue(data::Session& s, const std::string& message, bool enterOnly = false);
+// The wait at the end of a list shown on the screen.
+inline constexpr char kAnyKeyMessage[] = "Press ANY KEY to continue...";
 
 }  // namespace kestrel::ui

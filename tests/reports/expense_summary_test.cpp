@@ -8,9 +8,9 @@
 
 #include "data/ledger_account_record.h"
 #include "ledger/chart.h"
-#include "reports/journal_listing.h"
 #include "ledger/ledger_fixture.h"
 #include "list_fixture.h"
+#include "reports/journal_listing.h"
 #include "support/crash_session.h"
 #include "ui/printing.h"
 
@@ -335,7 +335,7 @@ TEST(ExpenseSummaryReport, AFailedExportWriteKeepsTheOldFileAndSaysSo) {
     dying.Crash();
     const std::string text = co.FileText("SUMMARY");
     if (text == whole) {
-      EXPECT_EQ(prompt, kAnyKeyMessage);
+      EXPECT_EQ(prompt, "Press ANY KEY to continue...");
     } else {
       ++keptOld;
       EXPECT_EQ(text, "old");

@@ -476,7 +476,7 @@ TEST(JournalDialogue, ScreenOnlyJournalWaitsAfterItsTotal) {
   EXPECT_EQ(t.RowTrimmed(4).substr(0, 36),
             At({{1, "06-01-95"}, {12, "    12-1"}, {27, "Consulting"}}));
   EXPECT_EQ(t.RowTrimmed(8), At({{27, "TOTAL RECEIVABLES"}, {66, "       $150.25"}}));
-  EXPECT_EQ(t.RowTrimmed(25), kAnyKeyMessage);
+  EXPECT_EQ(t.RowTrimmed(25), "Press ANY KEY to continue...");
   EXPECT_TRUE(j.l.Printed().empty());
 }
 
@@ -592,7 +592,8 @@ TEST(JournalInterrupted, SpaceResumesTheListingToItsEnd) {
         << c.j.l.t.Row(22);
     const std::string total = At({{27, "TOTAL RECEIVABLES"}, {66, "     $5,000.00"}});
     EXPECT_EQ(c.j.l.t.RowTrimmed(24), total);
-    EXPECT_EQ(c.j.l.t.RowTrimmed(25), paper[1] == 'N' ? kAnyKeyMessage : kItemSummaryPrompt);
+    EXPECT_EQ(c.j.l.t.RowTrimmed(25),
+              paper[1] == 'N' ? "Press ANY KEY to continue..." : kItemSummaryPrompt);
   }
 }
 
