@@ -1,13 +1,19 @@
 // Names added to the look-up index one by one, as the account dialogue adds them, on a new
-// company whose index is never reorganized (no 8.1 between the adds): every add after the few
-// free slots of a new index are used moves the entries after its place down by one. Swept at
-// 2,000 and 20,000 names in a random order of names; the counter is the records moved in all.
+// company whose index is never reorganized (no 8.1 between the adds). Swept at 2,000 and 20,000
+// names in a random order, in ascending order (every name after the last one) and in descending
+// order (every name in front of all others, the order that used to move the whole index at
+// every add). Counters: the records moved in all and the adds that re-spread part or all of
+// the index.
+//
+// Beside it, on the index 20,000 random adds leave: a search of every name (FindByPrefix with
+// the whole name) on that index as it is and after 8.1 rebuilt it, and the rebuild itself, so
+// that an index spread by the adds can be compared with one spread by 8.1.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,6 +23,9 @@
 #include "accounts/name_insert.h"
 #include "data/company_files.h"
 #include "platform/headless.h"
+#include "support/made_up_names.h"
+#include "ui/name_index.h"
+#include "ui/reorganize_names.h"
 
 namespace {
 
@@ -26,73 +35,132 @@ void Check(const platform::Status& s) {
   if (!s.ok()) throw std::runtime_error(s.ToString());
 }
 
-std::vector<std::string> RandomNames(int count) {
-  std::mt19937 random(2000);
-  const char* consonants = "BCDFGHKLMNPRSTVWZ";
-  const char* vowels = "AEIOU";
-  std::vector<std::string> names;
-  for (int i = 0; i < count; ++i) {
-    std::string name;
-    const int syllables = 2 + static_cast<int>(random() % 3);
-    for (int k = 0; k < syllables; ++k) {
-      name += consonants[random() % 17];
-      name += static_cast<char>(vowels[random() % 5] - 'A' + 'a');
-    }
-    names.push_back(name + " " + std::to_string(i));
-  }
+enum Order { kRandom, kAscending, kDescending };
+
+std::vector<std::string> Names(int count, int order) {
+  std::vector<std::string> names = testing::MadeUpNames(count, 2000);
+  auto byKey = [](const std::string& a, const std::string& b) {
+    return ui::UpperKey(a) < ui::UpperKey(b);
+  };
+  if (order == kAscending) std::sort(names.begin(), names.end(), byKey);
+  if (order == kDescending) std::sort(names.rbegin(), names.rend(), byKey);
   return names;
 }
 
+// A new company in a temporary folder, deleted with it.
+class NewCompany {
+ public:
+  NewCompany() : home_(MakeHome()), platform_(home_), session_(platform_.Get()) {
+    session_.state.MenuGroup = "2";
+    session_.state.MenuItem = "1";
+    Check(data::OpenCompanyFiles(session_));
+    Check(data::ComputeFileCounts(session_));
+  }
+  ~NewCompany() {
+    session_.CloseAll();
+    std::error_code ec;
+    std::filesystem::remove_all(home_, ec);
+  }
+  data::Session& Session() { return session_; }
+
+  // One new account, as the add screen makes it once a name is typed, then saved.
+  void Add(const std::string& typed, accounts::NamePlacement* placement) {
+    accounts::Account account = accounts::NewAccount(session_, accounts::AccountKind::kReceivable);
+    std::optional<accounts::IndexName> name = accounts::IndexNameOf(typed);
+    if (!name) throw std::runtime_error("refused name " + typed);
+    Check(accounts::InsertNameEntry(session_, account, *name, accounts::AccountKind::kReceivable,
+                                    placement));
+    Check(accounts::SaveAccount(session_, account));
+  }
+
+ private:
+  static std::string MakeHome() {
+    std::string path = (std::filesystem::temp_directory_path() / "kestrel-bench-XXXXXX").string();
+    if (!::mkdtemp(path.data())) throw std::runtime_error("mkdtemp failed");
+    return path;
+  }
+
+  std::string home_;
+  platform::HeadlessPlatform platform_;
+  data::Session session_;
+};
+
 void BM_AddNamesWithoutReorganizing(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  const std::vector<std::string> names = RandomNames(count);
-  int64_t moved = 0;
+  const std::vector<std::string> names = Names(count, static_cast<int>(state.range(1)));
+  int64_t moved = 0, respreads = 0, grown = 0;
   bool lost = false;
   for (auto _ : state) {
     state.PauseTiming();
-    std::string home = (std::filesystem::temp_directory_path() / "kestrel-bench-XXXXXX").string();
-    if (!::mkdtemp(home.data())) throw std::runtime_error("mkdtemp failed");
     {
-      platform::HeadlessPlatform platform(home);
-      data::Session session(platform.Get());
-      session.state.MenuGroup = "2";
-      session.state.MenuItem = "1";
-      Check(data::OpenCompanyFiles(session));
-      Check(data::ComputeFileCounts(session));
-      moved = 0;
+      NewCompany company;
+      moved = respreads = grown = 0;
       state.ResumeTiming();
       for (const std::string& name : names) {
-        // As the add screen does once a name is typed, then the account saved.
-        accounts::Account account =
-            accounts::NewAccount(session, accounts::AccountKind::kReceivable);
-        std::optional<accounts::IndexName> indexName = accounts::IndexNameOf(name);
-        if (!indexName) throw std::runtime_error("refused name " + name);
-        int64_t shifted = 0;
-        Check(accounts::InsertNameEntry(session, account, *indexName,
-                                        accounts::AccountKind::kReceivable, &shifted));
-        Check(accounts::SaveAccount(session, account));
-        moved += shifted;
+        accounts::NamePlacement placement;
+        company.Add(name, &placement);
+        moved += placement.moved;
+        respreads += placement.respread ? 1 : 0;
+        grown += placement.grew ? 1 : 0;
       }
       state.PauseTiming();
-      lost = lost || session.state.counts.AccountHeaderCount != count;
-      session.CloseAll();
+      lost = lost || company.Session().state.counts.AccountHeaderCount != count;
     }
-    std::error_code ec;
-    std::filesystem::remove_all(home, ec);
     state.ResumeTiming();
   }
   if (lost) state.SkipWithError("an add was lost");
   state.counters["records_moved"] = static_cast<double>(moved);
+  state.counters["respreads"] = static_cast<double>(respreads);
+  state.counters["grown"] = static_cast<double>(grown);
   // Seconds per add.
   state.counters["per_add"] =
       benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
                                                          benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_AddNamesWithoutReorganizing)
-    ->Arg(2000)
-    ->Arg(20000)
+    ->ArgNames({"names", "order"})
+    ->ArgsProduct({{2000, 20000}, {kRandom, kAscending, kDescending}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+
+// The company of 20,000 random adds, built once.
+NewCompany& AddedCompany() {
+  static NewCompany* company = [] {
+    auto* c = new NewCompany;
+    for (const std::string& name : Names(20000, kRandom)) c->Add(name, nullptr);
+    return c;
+  }();
+  return *company;
+}
+
+// Every name searched by its whole text; arg 0: the index as the adds left it, 1: after 8.1.
+void BM_SearchEveryName(benchmark::State& state) {
+  NewCompany& company = AddedCompany();
+  data::Session& s = company.Session();
+  if (state.range(0) == 1) Check(ui::RebuildNameFile(s));
+  const std::vector<std::string> names = Names(20000, kRandom);
+  for (auto _ : state) {
+    for (const std::string& name : names) {
+      const ui::PrefixMatch m = ui::FindByPrefix(s, name);
+      if (m.MatchCount != 1) {
+        state.SkipWithError(("not found alone: " + name).c_str());
+        return;
+      }
+    }
+  }
+  state.counters["records"] = static_cast<double>(s.state.counts.LookupCount);
+  state.counters["per_search"] = benchmark::Counter(
+      static_cast<double>(names.size()),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SearchEveryName)->ArgName("after_8_1")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// 8.1 over the index 20,000 random adds left (each run rebuilds the index the run before built).
+void BM_RebuildAfterAdds(benchmark::State& state) {
+  data::Session& s = AddedCompany().Session();
+  for (auto _ : state) Check(ui::RebuildNameFile(s));
+}
+BENCHMARK(BM_RebuildAfterAdds)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -7,6 +7,14 @@
 // entry's header is told its new place; with no free slot left the file grows by one record
 // and look-up record 1 keeps the new count. Free slots spread through the index keep most
 // insertions cheap; 8.1 (reorganize name file) spreads them again once they are used up.
+//
+// Without 8.1 those shifts would grow with the index until every add moved most of it. So a
+// shift of more than a few dozen records is not made: the aligned window of records around
+// the place (128, 256, 512 ... records) that is not too full is spread again instead, its
+// entries in the same order with free slots evenly between them and the new entry in its
+// place; when the whole index is too full it is spread over a larger file. The bounds on how
+// full a window may be fall with its size, which keeps the records moved per add to a small
+// multiple of the square of the index's levels for any order of names.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +36,17 @@ inline constexpr char kNameDelayNote[] =
 // position, the ID code of account.lookup and the header record number. Afterwards
 // account.lookup is the new entry and account.header.HdrLookupRecord its record number, in
 // memory and in the file; LookupCount is raised when the index grew. `movedRecords` (when
-// given) receives the number of records shifted.
+// given) receives the number of entries that changed record.
 platform::Status InsertNameEntry(data::Session& s, Account& account, const IndexName& name,
                                  AccountKind kind, int64_t* movedRecords = nullptr);
+
+// What one placement did to the index.
+struct NamePlacement {
+  int64_t moved = 0;      // entries that changed record
+  bool respread = false;  // part or all of the index was spread again
+  bool grew = false;      // the index was spread over a larger file
+};
+platform::Status InsertNameEntry(data::Session& s, Account& account, const IndexName& name,
+                                 AccountKind kind, NamePlacement* placement);
 
 }  // namespace kestrel::accounts
