@@ -14,10 +14,10 @@ namespace {
 using data::LookupRecord;
 using platform::Status;
 
-// The longest shift made the plain way. A shift moves each record once and tells each moved
-// entry's header, so 64 records cost about what re-spreading a window of a few hundred does;
-// below it every add keeps the index exactly as the one-by-one shift leaves it (which is all a
-// company of a few hundred names, or one reorganized now and then, ever sees).
+// The longest shift made the plain way. A shift costs a record move and a header rewrite per
+// record, so this bounds an add's cost by the shift; up to it every add leaves the index exactly
+// as the one-by-one shift does, which is all a company of a few hundred names, or one
+// reorganized now and then, ever sees.
 constexpr int64_t kMostShifted = 64;
 // The smallest window a re-spread rewrites: twice the longest shift, so that a window dense
 // enough to have needed the longer shift still has room to spread.
@@ -26,7 +26,8 @@ constexpr int64_t kSmallestWindow = 2 * kMostShifted;
 // index (falling evenly by level in between): a window spread at 0.9 has a free slot at least
 // every tenth record, the whole index at 0.5 every other one, as 8.1 leaves it. Falling bounds
 // make a window too full only after many adds within it since it was last spread, which keeps
-// the records moved per add to a few times the square of the levels whatever the order of names.
+// the records moved per add, on average, to a few times the square of the levels whatever the
+// order of names.
 constexpr double kFullestSmallWindow = 0.9;
 constexpr double kFullestIndex = 0.5;
 // An index too full as a whole is spread over a file of three records per entry, so that it
@@ -64,13 +65,59 @@ Status FreeOldEntry(data::Session& s, const Account& account) {
   return WriteLookupRecord(s, old, ui::FreeSlotRecord());
 }
 
-// Tells the header an entry names that the entry now lies at record `at`. A header number
-// outside the file (a damaged entry) is left alone rather than written far past the end of
-// ACCTHDR.
-Status Relink(data::Session& s, const Account& account, int64_t header, int64_t at) {
-  if (header <= 0 || !(IsAccountRecord(s, header) || header == account.headerRecord))
-    return Status::Ok();
-  return WriteHeaderLookupRecord(s, header, at);
+// An entry that changed record, and the header it names.
+struct Link {
+  int64_t header;
+  int64_t to;
+};
+
+// Tells each header in `links` the record its entry now lies at (a header named twice, as a
+// damaged index may do, gets the later one). A header number outside the file (a damaged
+// entry) is left alone rather than written far past the end of ACCTHDR. Headers close to each
+// other are read as one block, so that an index whose neighbours were added one after the
+// other (names typed in order) costs few reads.
+Status Relink(data::Session& s, const Account& account, std::vector<Link> links) {
+  // Headers at most this far apart are read together.
+  constexpr int64_t kMostGap = 16;
+  constexpr int64_t kMostBlock = 1024;
+  platform::RecordFile* headers = s.File(data::kHeaderChannel);
+  if (!headers) return Status::IoError("ACCTHDR is not open");
+  std::erase_if(links, [&](const Link& link) {
+    return link.header <= 0 ||
+           !(IsAccountRecord(s, link.header) || link.header == account.headerRecord);
+  });
+  std::stable_sort(links.begin(), links.end(),
+                   [](const Link& a, const Link& b) { return a.header < b.header; });
+  const size_t length = static_cast<size_t>(headers->RecordLength());
+  std::vector<uint8_t> bytes;
+  for (size_t i = 0; i < links.size();) {
+    size_t end = i + 1;
+    while (end < links.size() && links[end].header - links[end - 1].header <= kMostGap &&
+           links[end].header - links[i].header < kMostBlock)
+      ++end;
+    const int64_t first = links[i].header;
+    const int64_t records = links[end - 1].header - first + 1;
+    bytes.assign(static_cast<size_t>(records) * length, ' ');
+    Status status = headers->ReadBlock(first, records, bytes);
+    if (!status.ok() && !status.IsNotFound()) return status;
+    for (size_t k = i; k < end; ++k) {
+      data::HeaderRecord carrier;
+      carrier.HdrLookupRecord = links[k].to;
+      const std::span<uint8_t> record = std::span<uint8_t>(bytes).subspan(
+          static_cast<size_t>(links[k].header - first) * length, length);
+      status = data::EncodeField(&data::HeaderRecord::HdrLookupRecord, carrier, record);
+      if (!status.ok()) return status;
+    }
+    for (size_t k = i; k < end; ++k) {
+      if (k + 1 < end && links[k + 1].header == links[k].header) continue;
+      status = headers->Write(links[k].header,
+                              std::span<const uint8_t>(bytes).subspan(
+                                  static_cast<size_t>(links[k].header - first) * length, length));
+      if (!status.ok()) return status;
+    }
+    i = end;
+  }
+  return Status::Ok();
 }
 
 // Index records as bytes side by side, with the two fields a re-spread looks at.
@@ -112,8 +159,8 @@ class IndexBlock {
 // `first` on) and the new entry after record `place` come in the same order, spread evenly
 // over `records` records with free slots between them, the last entry on the last record.
 // Records whose bytes stay the same are not written; the others go out as runs of consecutive
-// records, and each entry that changed record has its header told. Returns the record the new
-// entry took.
+// records, and each entry that changed record has its header told. `at` receives the record
+// the new entry took; `moved` counts the entries that changed record.
 Status SpreadWindow(data::Session& s, platform::RecordFile& lookup, const Account& account,
                     IndexBlock& block, int64_t first, int64_t records, int64_t place,
                     std::span<const uint8_t> newEntry, int64_t* at, int64_t* moved) {
@@ -141,9 +188,6 @@ Status SpreadWindow(data::Session& s, platform::RecordFile& lookup, const Accoun
     std::copy(freeSlot.begin(), freeSlot.end(),
               spread.begin() + static_cast<ptrdiff_t>(r * kLength));
 
-  struct Link {
-    int64_t header, to;
-  };
   std::vector<Link> links;
   const int64_t m = static_cast<int64_t>(entries.size());
   for (int64_t i = 0; i < m; ++i) {
@@ -179,11 +223,7 @@ Status SpreadWindow(data::Session& s, platform::RecordFile& lookup, const Accoun
     if (!status.ok()) return status;
     n = end;
   }
-  for (const Link& link : links) {
-    status = Relink(s, account, link.header, link.to);
-    if (!status.ok()) return status;
-  }
-  return Status::Ok();
+  return Relink(s, account, std::move(links));
 }
 
 // Places the new entry after record `place` when the records after it are too crowded to
@@ -239,11 +279,12 @@ Status Shift(data::Session& s, platform::RecordFile& lookup, const Account& acco
   if (!status.ok()) return status;
   status = CoverRecord(s, freeSlot);
   if (!status.ok()) return status;
-  for (int64_t i = moved - 1; i >= 0; --i) {
-    status = Relink(s, account, pushedHeaders[static_cast<size_t>(i)], place + 2 + i);
-    if (!status.ok()) return status;
-  }
-  return Status::Ok();
+  // From the far end, as the records moved: of two entries naming one header the nearer one
+  // is told last.
+  std::vector<Link> links;
+  for (int64_t i = moved - 1; i >= 0; --i)
+    links.push_back({pushedHeaders[static_cast<size_t>(i)], place + 2 + i});
+  return Relink(s, account, std::move(links));
 }
 
 Status InsertSteps(data::Session& s, Account& account, const IndexName& name, AccountKind kind,
@@ -277,22 +318,22 @@ Status InsertSteps(data::Session& s, Account& account, const IndexName& name, Ac
   int64_t freeSlot = count + 1;
   bool crowded = false;
   if (place + 1 <= count) {
-    data::RecordScan scan(*lookup, place + 1, std::min(count, place + 1 + kMostShifted));
-    LookupRecord record;
-    while (scan.Next()) {
-      data::DecodeRecord<LookupRecord>(scan.Bytes(), &record);
-      if (ui::IsFreeSlot(record)) {
-        freeSlot = scan.Number();
+    IndexBlock block;
+    status = block.Read(*lookup, place + 1, std::min(count, place + 1 + kMostShifted) - place);
+    if (!status.ok()) return status;
+    for (int64_t n = place + 1; n < place + 1 + block.Records(); ++n) {
+      if (!block.IsEntry(n)) {
+        freeSlot = n;
         break;
       }
       if (static_cast<int64_t>(pushedHeaders.size()) == kMostShifted) {
         crowded = true;
         break;
       }
-      pushed.insert(pushed.end(), scan.Bytes().begin(), scan.Bytes().end());
-      pushedHeaders.push_back(record.LkpHeaderRecord);
+      const std::span<const uint8_t> bytes = block.Bytes(n);
+      pushed.insert(pushed.end(), bytes.begin(), bytes.end());
+      pushedHeaders.push_back(block.HeaderOf(n));
     }
-    if (!scan.status().ok()) return scan.status();
   }
 
   int64_t at = place + 1;

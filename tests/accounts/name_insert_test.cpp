@@ -191,6 +191,19 @@ TEST_F(AccountNameInsert, AnEntryOfAnotherAccountIsNotFreed) {
   EXPECT_TRUE(ui::IsStartSentinel(c.Lookup(1)));
 }
 
+TEST_F(AccountNameInsert, AHeaderNamedByTwoMovedEntriesIsToldTheNearerOne) {
+  // A damaged index: CARTER's entry names BROWN's header too. Both move; the records are told
+  // from the far end, so BROWN's, the nearer one, is told last.
+  c.WriteIndex({AccountCompany::Entry("1", "ADAMS", 1), AccountCompany::Entry("1", "BROWN", 2),
+                AccountCompany::Entry("1", "CARTER", 2)});
+  Account a = NewAccount(c.S(), AccountKind::kReceivable);
+  ASSERT_TRUE(InsertNameEntry(c.S(), a, {"Aaron", 0}, AccountKind::kReceivable).ok());
+  EXPECT_EQ(Names(), (std::vector<std::string>{"@", "Aaron", "ADAMS", "BROWN", "CARTER", "{"}));
+  EXPECT_EQ(c.Header(1).HdrLookupRecord, 3);
+  EXPECT_EQ(c.Header(2).HdrLookupRecord, 4);
+  EXPECT_EQ(c.Header(3).HdrLookupRecord, 4);  // CARTER's own header, named by no entry, stays
+}
+
 TEST(AccountNameInsertNewIndex, TheFirstNamesTakeTheFreeSlotsOfANewIndex) {
   TestSession t;
   AccountCompany c(t);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -114,6 +115,8 @@ struct OrderCase {
   int renameEvery;  // 0: no renames; else every n-th add also renames an earlier account
   bool spreads;     // the order is one that crowds the index
 };
+
+void PrintTo(const OrderCase& order, std::ostream* out) { *out << order.label; }
 
 class NameOrders : public ::testing::TestWithParam<OrderCase> {};
 
