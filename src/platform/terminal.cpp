@@ -2,6 +2,7 @@
 
 #define NCURSES_NOMACROS
 #include <curses.h>
+#include <errno.h>
 #include <langinfo.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -36,11 +38,15 @@ constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
                                  SIGBUS, SIGFPE,  SIGILL, SIGABRT};
 struct sigaction gPreviousActions[std::size(kFatalSignals)];
 volatile sig_atomic_t gCursesActive = 0;
+// The frames of the active screen: a signal that arrives while a frame is caught must let
+// curses' restoring sequences reach the terminal.
+const FrameCatcher* volatile gFrames = nullptr;
 bool gAtExitRegistered = false;
 
 void RestoreTerminalNow() {
   if (gCursesActive) {
     gCursesActive = 0;
+    if (const FrameCatcher* frames = gFrames) frames->Abandon();
     endwin();
   }
 }
@@ -137,11 +143,23 @@ Status TerminalScreen::Start() {
   const char* term = std::getenv("TERM");
   if (!term || !*term) return Status::Invalid("the terminal type (TERM) is not set");
   UseUtf8Locale();
-  SCREEN* screen = newterm(nullptr, stdout, stdin);
-  if (!screen)
+  if (Status status = frames_.Start(STDOUT_FILENO); !status.ok()) return status;
+  FILE* output = ::fdopen(frames_.WriterFd(), "w");
+  if (!output) {
+    frames_.Stop();
+    return Status::FromErrno(errno, "open the terminal for curses");
+  }
+  frames_.ReleaseWriterFd();
+  SCREEN* screen = newterm(nullptr, output, stdin);
+  if (!screen) {
+    std::fclose(output);
+    frames_.Stop();
     return Status::Invalid(std::string("cannot drive the terminal type \"") + term + "\"");
+  }
   set_term(screen);
   terminal_ = screen;
+  output_ = output;
+  gFrames = &frames_;
   gCursesActive = 1;
   InstallSignalHandlers();
 
@@ -154,6 +172,10 @@ Status TerminalScreen::Start() {
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
   scrollok(stdscr, FALSE);
+  // Curses would look for type-ahead every few rows of a frame (a poll each time) and leave the
+  // frame half drawn when a key came; the keyboard already takes typed keys without drawing
+  // in between, so a frame that is drawn is drawn whole.
+  typeahead(-1);
   if (!std::getenv("ESCDELAY")) set_escdelay(kDefaultEscDelayMs);
 
   const char* noColor = std::getenv("NO_COLOR");
@@ -186,6 +208,7 @@ Status TerminalScreen::Start() {
   suspended_ = false;
   repaint_ = true;
   cursorState_ = -1;
+  shownCursorRow_ = shownCursorCol_ = -1;
   EnsureSize();
   Present();
   return Status::Ok();
@@ -204,6 +227,10 @@ void TerminalScreen::Stop() {
   RestoreSignalHandlers();
   delscreen(static_cast<SCREEN*>(terminal_));
   terminal_ = nullptr;
+  gFrames = nullptr;
+  std::fclose(static_cast<FILE*>(output_));
+  output_ = nullptr;
+  frames_.Stop();
 }
 
 bool TerminalScreen::TooSmall() const { return started_ && (LINES < kRows - 1 || COLS < kCols); }
@@ -235,7 +262,9 @@ void TerminalScreen::DrawTooSmall() {
   std::vector<std::string> lines = WrapWords(text, std::max(COLS, 1));
   for (size_t i = 0; i < lines.size() && static_cast<int>(i) < LINES; ++i)
     mvwaddnstr(stdscr, static_cast<int>(i), 0, lines[i].c_str(), COLS);
+  frames_.Begin();
   wrefresh(stdscr);
+  frames_.End();
   showingTooSmall_ = true;
 }
 
@@ -254,12 +283,16 @@ void TerminalScreen::Present() {
     hiddenRows_ = hidden;
     repaint_ = true;
   }
+  // Called again before every wait for a key: when nothing changed since the last frame there
+  // is nothing to send, not even an empty update.
+  bool changed = repaint_;
   if (repaint_) werase(stdscr);
   for (int r = hiddenRows_; r < kRows; ++r) {
     for (int c = 0; c < kCols; ++c) {
       size_t i = static_cast<size_t>(r * kCols + c);
       const Cell& cell = cells_[i];
       if (!repaint_ && cell == shown_[i]) continue;
+      changed = true;
       CellLook look = LookOf(cell.attr, abilities_);
       wchar_t text[2] = {look.hidden ? L' ' : glyphs_[cell.ch], L'\0'};
       attr_t attrs = A_NORMAL;
@@ -273,17 +306,27 @@ void TerminalScreen::Present() {
     }
   }
   repaint_ = false;
-  int wanted = cursorVisible_ ? 1 : 0;
+  const int wanted = cursorVisible_ ? 1 : 0;
+  const int row = std::max(cursorRow_ - 1 - hiddenRows_, 0), col = cursorCol_ - 1;
+  if (!changed && wanted == cursorState_ && row == shownCursorRow_ && col == shownCursorCol_) {
+    // Row 1 is not among the rows compared while it lives in the title.
+    if (hiddenRows_ > 0) ShowTitle();
+    return;
+  }
+  frames_.Begin();
   if (wanted != cursorState_) {
     curs_set(wanted);
     cursorState_ = wanted;
   }
-  wmove(stdscr, std::max(cursorRow_ - 1 - hiddenRows_, 0), cursorCol_ - 1);
+  wmove(stdscr, row, col);
   wrefresh(stdscr);
+  shownCursorRow_ = row;
+  shownCursorCol_ = col;
   if (hiddenRows_ > 0)
     ShowTitle();
   else
     RestoreTitle();
+  frames_.End();
 }
 
 void TerminalScreen::ShowTitle() {
@@ -299,7 +342,7 @@ void TerminalScreen::ShowTitle() {
   // xterm's title stack (CSI 22 t / CSI 23 t) keeps the title the window had; OSC 2 sets ours.
   std::string out = titleSaved_ ? "" : "\x1b[22;2t";
   out += "\x1b]2;" + title + "\x07";
-  if (::write(STDOUT_FILENO, out.data(), out.size()) < 0) return;
+  if (::write(frames_.WriterFd(), out.data(), out.size()) < 0) return;
   titleSaved_ = true;
   title_ = title;
 }
@@ -309,7 +352,7 @@ void TerminalScreen::RestoreTitle() {
   titleSaved_ = false;
   title_.clear();
   const std::string out = "\x1b[23;2t";
-  if (::write(STDOUT_FILENO, out.data(), out.size()) < 0) return;
+  if (::write(frames_.WriterFd(), out.data(), out.size()) < 0) return;
 }
 
 void TerminalScreen::Beep() {

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/frame_catcher.h"
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
@@ -64,6 +65,8 @@ class TerminalScreen : public Screen {
   void RestoreTitle();
 
   void* terminal_ = nullptr;  // the curses SCREEN
+  FrameCatcher frames_;       // curses writes through it: one write to the terminal per frame
+  void* output_ = nullptr;    // the FILE curses writes to, on frames_.WriterFd()
   bool started_ = false;
   bool suspended_ = false;
   bool repaint_ = true;
@@ -72,6 +75,8 @@ class TerminalScreen : public Screen {
   bool titleSaved_ = false;  // the terminal's own title is pushed on its title stack
   std::string title_;        // the title last sent
   int cursorState_ = -1;     // last curs_set value
+  int shownCursorRow_ = -1;  // where the last frame left the cursor
+  int shownCursorCol_ = -1;
   TerminalAbilities abilities_;
   std::array<wchar_t, 256> glyphs_{};
   std::array<Cell, kRows * kCols> shown_{};
