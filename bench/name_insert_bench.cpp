@@ -63,6 +63,10 @@ class NewCompany {
   }
   data::Session& Session() { return session_; }
 
+  // A copy of the index and the headers to go back to.
+  void Keep() { CopyFiles("", "kept-"); }
+  void Restore() { CopyFiles("kept-", ""); }
+
   // One new account, as the add screen makes it once a name is typed, then saved.
   void Add(const std::string& typed, accounts::NamePlacement* placement) {
     accounts::Account account = accounts::NewAccount(session_, accounts::AccountKind::kReceivable);
@@ -78,6 +82,15 @@ class NewCompany {
     std::string path = (std::filesystem::temp_directory_path() / "kestrel-bench-XXXXXX").string();
     if (!::mkdtemp(path.data())) throw std::runtime_error("mkdtemp failed");
     return path;
+  }
+
+  void CopyFiles(const std::string& from, const std::string& to) {
+    session_.CloseAll();
+    for (const char* base : {"LOOKUP.001", "ACCTHDR.001"})
+      std::filesystem::copy_file(home_ + "/" + from + base, home_ + "/" + to + base,
+                                 std::filesystem::copy_options::overwrite_existing);
+    Check(data::OpenCompanyFiles(session_));
+    Check(data::ComputeFileCounts(session_));
   }
 
   std::string home_;
@@ -124,11 +137,12 @@ BENCHMARK(BM_AddNamesWithoutReorganizing)
     ->UseRealTime()
     ->Iterations(1);
 
-// The company of 20,000 random adds, built once.
+// The company of 20,000 random adds, built once, with its files as the adds left them kept.
 NewCompany& AddedCompany() {
   static NewCompany* company = [] {
     auto* c = new NewCompany;
     for (const std::string& name : Names(20000, kRandom)) c->Add(name, nullptr);
+    c->Keep();
     return c;
   }();
   return *company;
@@ -137,6 +151,7 @@ NewCompany& AddedCompany() {
 // Every name searched by its whole text; arg 0: the index as the adds left it, 1: after 8.1.
 void BM_SearchEveryName(benchmark::State& state) {
   NewCompany& company = AddedCompany();
+  company.Restore();
   data::Session& s = company.Session();
   if (state.range(0) == 1) Check(ui::RebuildNameFile(s));
   const std::vector<std::string> names = Names(20000, kRandom);
@@ -156,10 +171,15 @@ void BM_SearchEveryName(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchEveryName)->ArgName("after_8_1")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// 8.1 over the index 20,000 random adds left (each run rebuilds the index the run before built).
+// 8.1 over the index 20,000 random adds left.
 void BM_RebuildAfterAdds(benchmark::State& state) {
-  data::Session& s = AddedCompany().Session();
-  for (auto _ : state) Check(ui::RebuildNameFile(s));
+  NewCompany& company = AddedCompany();
+  for (auto _ : state) {
+    state.PauseTiming();
+    company.Restore();
+    state.ResumeTiming();
+    Check(ui::RebuildNameFile(company.Session()));
+  }
 }
 BENCHMARK(BM_RebuildAfterAdds)->Unit(benchmark::kMillisecond)->UseRealTime();
 

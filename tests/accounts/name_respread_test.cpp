@@ -18,6 +18,7 @@
 #include "data/record_codec.h"
 #include "support/crash_session.h"
 #include "support/made_up_names.h"
+#include "ui/list_box.h"
 #include "ui/name_index.h"
 
 namespace kestrel::accounts {
@@ -93,6 +94,26 @@ void ExpectWholeIndex(TestSession& t, AccountCompany& c, const Names& names) {
   }
 }
 
+// The account list box, paged forward from its first entry until it comes round again,
+// lists every name once, in key order, with its header record.
+void ExpectListedInOrder(AccountCompany& c, const Names& names) {
+  std::vector<std::pair<std::string, int64_t>> expected;
+  for (const auto& [h, name] : names) expected.emplace_back(name, h);
+  std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+    return ui::UpperKey(a.first) < ui::UpperKey(b.first);
+  });
+  std::vector<std::pair<std::string, int64_t>> listed;
+  ui::ListBox box(c.S(), ui::ListKind::kAccounts, "1");
+  box.Show(2);
+  const int64_t first = box.Page().empty() ? 0 : box.Page().front().position;
+  do {
+    for (const ui::ListLine& line : box.Page()) listed.emplace_back(line.name, line.number);
+    ASSERT_LE(listed.size(), expected.size() + ui::ListBox::kLines);
+    box.HandleKey(platform::Key::F(6));
+  } while (!box.Page().empty() && box.Page().front().position != first);
+  EXPECT_EQ(listed, expected);
+}
+
 std::vector<std::string> Sorted(std::vector<std::string> names, bool descending) {
   std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
     return descending ? ui::UpperKey(a) > ui::UpperKey(b) : ui::UpperKey(a) < ui::UpperKey(b);
@@ -154,6 +175,7 @@ TEST_P(NameOrders, KeepTheIndexWholeWithMovesBoundedByNLogSquaredN) {
       if (HasFailure()) return;
     }
   }
+  ExpectListedInOrder(c, names);
   if (order.spreads) {
     EXPECT_GT(spreads, 0);
   } else {
