@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "data/company_files.h"
 #include "data/date_key.h"
 #include "data/record_codec.h"
@@ -30,15 +31,8 @@ constexpr int64_t kAccounts = 20000;
 constexpr int64_t kEntries = 1000000;
 constexpr int64_t kEntriesPerDay = 1370;
 
-void Check(const platform::Status& s) {
-  if (!s.ok()) throw std::runtime_error(s.ToString());
-}
-
-std::string MakeHome() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "kestrel-bench-XXXXXX").string();
-  if (!mkdtemp(tmpl.data())) throw std::runtime_error("no temporary folder");
-  return tmpl;
-}
+using bench::Check;
+using bench::MakeHome;
 
 // MMDDYY of day d from 01-01-94 in months of 28 days.
 int64_t DateOfDay(int64_t day) {

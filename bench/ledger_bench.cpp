@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "data/company_files.h"
 #include "data/record_codec.h"
 #include "ledger/ledger_account.h"
@@ -30,9 +31,8 @@ using namespace kestrel;
 constexpr int kEntries = 100000;
 constexpr int kEntriesPerDay = 50;
 
-void Check(const platform::Status& s) {
-  if (!s.ok()) throw std::runtime_error(s.ToString());
-}
+using bench::Check;
+using bench::MakeHome;
 
 // Day d counted from 01-01-90, in months of 28 days (enough for an ordered spread of dates).
 std::string DateOfDay(int day) {
@@ -42,12 +42,6 @@ std::string DateOfDay(int day) {
   char text[16];
   std::snprintf(text, sizeof text, "%02d-%02d-%02d", month, dom, year);
   return text;
-}
-
-std::string MakeHome() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "kestrel-bench-XXXXXX").string();
-  if (!mkdtemp(tmpl.data())) throw std::runtime_error("no temporary folder");
-  return tmpl;
 }
 
 class LedgerCompany {

@@ -14,9 +14,16 @@ Status CommitUpdate(Session& session, bool* reachedFiles) {
   if (reachedFiles) *reachedFiles = false;
   RecoveryJournal& journal = *session.journal;
   if (journal.Empty()) return Status::Ok();
+  std::vector<uint8_t> bytes = journal.Encode();
+  if (bytes.size() == static_cast<size_t>(kJournalHeaderLength)) {
+    // Every record written again as the files hold it, and no file step: nothing to commit.
+    journal.Drop();
+    if (reachedFiles) *reachedFiles = true;
+    return Status::Ok();
+  }
   std::unique_ptr<RecordFile> file;
   Status s = OpenUnjournaledWaiting(session, JournalFileName(session), kJournalBlockLength, &file);
-  if (s.ok()) s = WriteJournal(*file, journal.Encode());
+  if (s.ok()) s = WriteJournal(*file, std::move(bytes));
   if (!s.ok()) {
     // Nothing reached the data files; whatever part of the journal did is torn and is dropped
     // by the next recovery.
@@ -52,7 +59,9 @@ Status RecoverInterruptedUpdate(Session& session, Recovery* outcome) {
     result = Recovery::kDropped;
   } else if (!s.ok()) {
     return s;
-  } else if (!intent.empty()) {
+  } else if (intent.empty()) {
+    return Status::Ok();  // marked empty: nothing to do, nothing to write
+  } else {
     session.journal->recovering = true;
     s = ApplyIntent(
         files, intent,

@@ -283,7 +283,8 @@ class Reader {
 
 Status Torn(const std::string& what) { return Status::Corrupt("recovery journal: " + what); }
 
-// Writes the images of one file in runs of consecutive records.
+// Writes the images of one file in runs of consecutive records; the caller syncs the file once
+// every file of the update is written (the syncs then find the others' writes under way).
 Status WriteImages(RecordFile& file, const JournalIntent::RecordImages& images) {
   if (file.RecordLength() != images.recordLength)
     return Status::Invalid(images.name + ": record length differs from the journal's");
@@ -307,7 +308,15 @@ Status WriteImages(RecordFile& file, const JournalIntent::RecordImages& images) 
         next - first == 1 ? file.Write(first, run) : file.WriteBlock(first, next - first, run);
     if (!s.ok()) return s;
   }
-  return file.Sync();
+  return Status::Ok();
+}
+
+Status SyncAll(const std::vector<std::shared_ptr<RecordFile>>& written) {
+  for (const std::shared_ptr<RecordFile>& file : written) {
+    Status s = file->Sync();
+    if (!s.ok()) return s;
+  }
+  return Status::Ok();
 }
 
 Status ApplyFileStep(platform::FileSystem& files, const JournalIntent::FileStep& step) {
@@ -327,6 +336,39 @@ Status ApplyFileStep(platform::FileSystem& files, const JournalIntent::FileStep&
       return files.Delete(step.name);
   }
   return Status::Invalid("recovery journal: unknown step");
+}
+
+// The file steps in order, then a sync of each folder they renamed or deleted in: the journal is
+// marked empty next, and the sync of its bytes does not carry another file's folder entries.
+Status ApplyFileSteps(platform::FileSystem& files,
+                      const std::vector<JournalIntent::FileStep>& steps) {
+  std::map<std::string, std::string> folders;  // host folder -> a DOS name in it
+  const auto note = [&](const std::string& dosName) {
+    const std::string host = files.HostPath(dosName);
+    folders.emplace(host.substr(0, host.find_last_of('/') + 1), dosName);
+  };
+  for (const JournalIntent::FileStep& step : steps) {
+    Status s = ApplyFileStep(files, step);
+    if (!s.ok()) return s;
+    if (step.kind == 'R') {
+      note(step.name);
+      note(step.target);
+    } else if (step.kind == 'D') {
+      note(step.name);
+    }
+  }
+  for (const auto& [folder, dosName] : folders) {
+    Status s = files.SyncFolder(dosName);
+    if (!s.ok()) return s;
+  }
+  return Status::Ok();
+}
+
+// The journal's blocks from the first, padded with blanks to whole blocks.
+std::vector<uint8_t> Blocks(std::vector<uint8_t> bytes, int64_t* blocks) {
+  *blocks = static_cast<int64_t>((bytes.size() + kJournalBlockLength - 1) / kJournalBlockLength);
+  bytes.resize(static_cast<size_t>(*blocks) * kJournalBlockLength, ' ');
+  return bytes;
 }
 
 }  // namespace
@@ -414,10 +456,12 @@ Status DecodeIntent(std::span<const uint8_t> bytes, JournalIntent* intent) {
 
 Status ApplyIntent(platform::FileSystem& files, const JournalIntent& intent,
                    const ImageFileOpener& open) {
+  std::vector<std::shared_ptr<RecordFile>> written;
   for (const JournalIntent::RecordImages& images : intent.files) {
     std::shared_ptr<RecordFile> file;
     Status s = open(images, &file);
     if (!s.ok()) return s;
+    written.push_back(file);
     if (images.patches.empty()) {
       s = WriteImages(*file, images);
     } else {
@@ -439,11 +483,8 @@ Status ApplyIntent(platform::FileSystem& files, const JournalIntent& intent,
     }
     if (!s.ok()) return s;
   }
-  for (const JournalIntent::FileStep& step : intent.steps) {
-    Status s = ApplyFileStep(files, step);
-    if (!s.ok()) return s;
-  }
-  return Status::Ok();
+  Status s = SyncAll(written);
+  return s.ok() ? ApplyFileSteps(files, intent.steps) : s;
 }
 
 Status WriteJournal(RecordFile& journal, const JournalIntent& intent) {
@@ -451,19 +492,28 @@ Status WriteJournal(RecordFile& journal, const JournalIntent& intent) {
 }
 
 Status WriteJournal(RecordFile& journal, std::vector<uint8_t> bytes) {
-  const int64_t blocks =
-      static_cast<int64_t>((bytes.size() + kJournalBlockLength - 1) / kJournalBlockLength);
-  bytes.resize(static_cast<size_t>(blocks) * kJournalBlockLength, ' ');
+  int64_t blocks = 0;
+  bytes = Blocks(std::move(bytes), &blocks);
   Status s = journal.WriteBlock(1, blocks, bytes);
-  if (s.ok() && journal.RecordCount() > blocks) s = journal.Truncate(blocks);
   if (s.ok()) s = journal.Sync();
   return s;
 }
 
 Status ClearJournal(RecordFile& journal) {
-  Status s = journal.Truncate(0);
+  int64_t blocks = 0;
+  const std::vector<uint8_t> header = Blocks(EncodeIntent({}), &blocks);
+  Status s = journal.Write(1, header);
   if (s.ok()) s = journal.Sync();
+  // Cut back after the mark is durable: whichever of the two a crash keeps, the journal holds
+  // no update. The cut is made durable by the next update's sync.
+  if (s.ok() && journal.RecordCount() > kJournalMostKeptBlocks)
+    s = journal.Truncate(kJournalKeptBlocks);
   return s;
+}
+
+bool HoldsNoUpdate(std::span<const uint8_t> journalFile) {
+  JournalIntent intent;
+  return journalFile.empty() || (DecodeIntent(journalFile, &intent).ok() && intent.empty());
 }
 
 Status ReadJournal(RecordFile& journal, JournalIntent* intent) {
@@ -669,15 +719,15 @@ std::vector<uint8_t> RecoveryJournal::Encode() const {
 }
 
 Status RecoveryJournal::Apply(platform::FileSystem& files) {
+  std::vector<std::shared_ptr<RecordFile>> written;
   for (const auto& [key, held] : held_) {
+    if (held.images.cut < 0 && PlanImages(held.images, held.file.get()).empty()) continue;
     Status s = WriteImages(*held.file, held.images);
     if (!s.ok()) return s;
+    written.push_back(held.file);
   }
-  for (const JournalIntent::FileStep& step : steps_) {
-    Status s = ApplyFileStep(files, step);
-    if (!s.ok()) return s;
-  }
-  return Status::Ok();
+  Status s = SyncAll(written);
+  return s.ok() ? ApplyFileSteps(files, steps_) : s;
 }
 
 void RecoveryJournal::Drop() {

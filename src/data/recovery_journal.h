@@ -5,12 +5,22 @@
 // through OpenRecordFileWaiting hold their writes in memory instead of passing them to the
 // files: every read through any open file of the session sees them, the files underneath do
 // not. On commit the update's after-images are written to the company's journal file and made
-// durable first, then written to the files, which are synced, and the journal is emptied. A
-// crash before the journal is durable leaves every file untouched (and a torn journal that its
-// checksums reject); a crash after it leaves a complete intent that the next opening of the
-// company writes again (an after-image can be written any number of times). A data set that
-// never crashed gets exactly the bytes it would get without the journal; the journal file
-// itself stays behind empty.
+// durable first, then written to the files, which are synced (and their folder, when the update
+// renamed or deleted files), and the journal is marked empty, durably. A crash before the
+// journal is durable leaves every file untouched (and a torn journal that its checksums
+// reject); a crash after it leaves a complete intent that the next opening of the company
+// writes again (an after-image can be written any number of times). A data set that never
+// crashed gets exactly the bytes it would get without the journal.
+//
+// The journal file keeps its size from one update to the next (the most blocks an update has
+// needed; one that grew past kJournalMostKeptBlocks is cut back to kJournalKeptBlocks once its
+// update is done): an update overwrites its first blocks and the mark of empty overwrites the
+// header, so that each of their syncs makes bytes durable and, once the file is as large as
+// the day's updates need, no change of the file's length, which costs a file-system commit of
+// its own. Marked empty, the header is that of an intent of no steps (a
+// valid journal of nothing to do, so a build that truncated its journal instead reads it so
+// too); the bytes after it are those of earlier updates and are never read. An empty file
+// (what such a build leaves) is no update either.
 //
 // Journal file: DataPrefix + "KSLJRNL" + CompanySuffix, beside the data files, opened as a
 // record file of 256-byte blocks (the last block padded with blanks). All numbers are unsigned
@@ -65,6 +75,10 @@ inline constexpr char kJournalBase[] = "KSLJRNL";
 inline constexpr char kJournalMagic[] = "KSLJRNL1";
 inline constexpr int kJournalHeaderLength = 24;
 inline constexpr int kJournalBlockLength = 256;
+// A journal file that an update made larger than kJournalMostKeptBlocks (1 MiB) is cut back to
+// kJournalKeptBlocks (enough for any update of a few records) once that update is done.
+inline constexpr int64_t kJournalKeptBlocks = 16;
+inline constexpr int64_t kJournalMostKeptBlocks = 4096;
 
 // CRC-32 as zlib computes it (reflected polynomial 0xEDB88320, initial and final 0xFFFFFFFF).
 uint32_t Crc32(std::span<const uint8_t> bytes);
@@ -107,18 +121,24 @@ platform::Status DecodeIntent(std::span<const uint8_t> bytes, JournalIntent* int
 // commit, a fresh open on recovery).
 using ImageFileOpener = std::function<platform::Status(const JournalIntent::RecordImages&,
                                                        std::shared_ptr<platform::RecordFile>*)>;
-// Writes the intent to the files: for each record file its cut, its images (runs of
-// consecutive records in one block write) and a sync; then the file steps. Safe to repeat.
+// Writes the intent to the files: for each record file its cut and its images (runs of
+// consecutive records in one block write), then a sync of each; then the file steps and a sync
+// of the folders they renamed or deleted in. Safe to repeat.
 platform::Status ApplyIntent(platform::FileSystem& files, const JournalIntent& intent,
                              const ImageFileOpener& open);
 
-// Writes the intent to the open journal file and makes it durable; Clear empties it durably.
+// Writes the intent over the first blocks of the open journal file and makes it durable (the
+// file is never cut here: blocks after the intent are left as they are).
 platform::Status WriteJournal(platform::RecordFile& journal, const JournalIntent& intent);
 // The same with the intent's bytes already encoded (EncodeIntent, RecoveryJournal::Encode).
 platform::Status WriteJournal(platform::RecordFile& journal, std::vector<uint8_t> bytes);
+// Marks the journal empty durably: its header becomes that of no steps (see the layout above).
 platform::Status ClearJournal(platform::RecordFile& journal);
-// Reads the journal file. An empty file is an empty intent; a torn one is Corrupt.
+// Reads the journal file. An empty file and one marked empty are an empty intent; a torn one
+// is Corrupt.
 platform::Status ReadJournal(platform::RecordFile& journal, JournalIntent* intent);
+// True when the bytes of a journal file hold no update: an empty file or one marked empty.
+bool HoldsNoUpdate(std::span<const uint8_t> journalFile);
 
 // The held writes of a session's open update, shared by the record files it wraps.
 class RecoveryJournal : public std::enable_shared_from_this<RecoveryJournal> {
@@ -146,7 +166,8 @@ class RecoveryJournal : public std::enable_shared_from_this<RecoveryJournal> {
   JournalIntent Intent() const;
   // EncodeIntent(Intent()), read straight from what is held.
   std::vector<uint8_t> Encode() const;
-  // Writes the held images to the update's own open files (see ApplyIntent).
+  // Writes the held images to the update's own open files (see ApplyIntent); a file all of
+  // whose held images it holds already is neither written nor synced.
   platform::Status Apply(platform::FileSystem& files);
   // Forgets everything held.
   void Drop();

@@ -122,6 +122,11 @@ Status FaultFileSystem::Rename(const std::string& from, const std::string& to) {
   return s.ok() ? base_.Rename(from, to) : s;
 }
 
+Status FaultFileSystem::SyncFolder(const std::string& dosName) {
+  Status s = schedule_->Check("SyncFolder " + dosName);
+  return s.ok() ? base_.SyncFolder(dosName) : s;
+}
+
 Status FaultFileSystem::ChangeDirectory(const std::string& dosName) {
   return base_.ChangeDirectory(dosName);
 }

@@ -3,8 +3,8 @@
 // FaultFileSystem fails the Nth mutating call with Status::IoError — once, or from that call on —
 // and forwards everything else unchanged. A failed call has no effect. The mutating calls are:
 // opening a record file that does not exist yet (it would be created), RecordFile Write,
-// Truncate and Sync, WriteLines, AppendLines, Delete and Rename. Reads, lengths, Exists,
-// ChangeDirectory and HostPath are never failed or counted. The usual loop:
+// Truncate and Sync, WriteLines, AppendLines, Delete, Rename and SyncFolder. Reads, lengths,
+// Exists, ChangeDirectory and HostPath are never failed or counted. The usual loop:
 //
 //     for (int n = 1;; ++n) {
 //       ... fresh data set ...
@@ -20,8 +20,9 @@
 // syncs; Crash() throws every unsynced write away and makes the files open at that moment fail
 // every call with IoError, as after a restart; files opened afterwards see only what was synced.
 // Text files, deletes and renames go straight through and count as durable at once (the real
-// WriteLines goes through a temporary file, fdatasync and rename). A record file closed with
-// unsynced writes keeps them (and stays open underneath) until SyncAll() or Crash().
+// WriteLines goes through a temporary file, fdatasync and rename); SyncFolder passes through. A
+// record file closed with unsynced writes keeps them (and stays open underneath) until SyncAll() or
+// Crash().
 #pragma once
 
 #include <memory>
@@ -59,6 +60,7 @@ class FaultFileSystem : public FileSystem {
   Status FileLength(const std::string& dosName, int64_t* length) override;
   Status Delete(const std::string& dosName) override;
   Status Rename(const std::string& from, const std::string& to) override;
+  Status SyncFolder(const std::string& dosName) override;
   Status ChangeDirectory(const std::string& dosName) override;
   std::string HostPath(const std::string& dosName) override;
   Status WithLock(const std::string& dosName, const std::function<Status()>& body) override {
@@ -96,6 +98,7 @@ class CrashFileSystem : public FileSystem {
   Status FileLength(const std::string& dosName, int64_t* length) override;
   Status Delete(const std::string& dosName) override;
   Status Rename(const std::string& from, const std::string& to) override;
+  Status SyncFolder(const std::string& dosName) override { return base_.SyncFolder(dosName); }
   Status ChangeDirectory(const std::string& dosName) override;
   std::string HostPath(const std::string& dosName) override;
   Status WithLock(const std::string& dosName, const std::function<Status()>& body) override {

@@ -95,6 +95,12 @@ class FileSystem {
   virtual Status Delete(const std::string& dosName) = 0;
   // Renames; fails (without touching either) when `to` exists.
   virtual Status Rename(const std::string& from, const std::string& to) = 0;
+  // Makes the renames and deletions so far in the folder holding `dosName` durable (a sync of
+  // a file's data does not always carry its folder's entries with it).
+  virtual Status SyncFolder(const std::string& dosName) {
+    (void)dosName;
+    return Status::Ok();
+  }
   // Changes the current directory ("\", "\KSLDIR", "B:").
   virtual Status ChangeDirectory(const std::string& dosName) = 0;
   // The host path a DOS name maps to (for messages and tests); empty when the name is refused.

@@ -476,6 +476,13 @@ Status PosixFileSystem::Rename(const std::string& from, const std::string& to) {
   return Status::Ok();
 }
 
+Status PosixFileSystem::SyncFolder(const std::string& dosName) {
+  std::string path;
+  Status s = mapper_.Resolve(dosName, &path);
+  if (!s.ok()) return s;
+  return SyncFolderOf(path);
+}
+
 Status PosixFileSystem::WithLock(const std::string& dosName, const std::function<Status()>& body) {
   std::string path;
   Status s = mapper_.Resolve(dosName, &path);

@@ -27,6 +27,7 @@ class PosixFileSystem : public FileSystem {
   Status FileLength(const std::string& dosName, int64_t* length) override;
   Status Delete(const std::string& dosName) override;
   Status Rename(const std::string& from, const std::string& to) override;
+  Status SyncFolder(const std::string& dosName) override;
   Status ChangeDirectory(const std::string& dosName) override;
   std::string HostPath(const std::string& dosName) override;
   Status WithLock(const std::string& dosName, const std::function<Status()>& body) override;

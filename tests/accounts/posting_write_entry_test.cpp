@@ -10,6 +10,7 @@
 #include "data/company_files.h"
 #include "data/money.h"
 #include "data/record_codec.h"
+#include "data/recovery_journal.h"
 #include "platform/fault_file_system.h"
 #include "support/dying_platform.h"
 #include "support/harness.h"
@@ -211,7 +212,7 @@ void CheckInterruptedPosting(PostingCompany& c, TestSession& t, int64_t a, int64
   const std::vector<int64_t> chain = Chain(c, a);
   const data::HeaderRecord h = c.Header(a);
   EXPECT_EQ(Chain(c, b), std::vector<int64_t>{3});
-  EXPECT_TRUE(t.FileBytes("KSLJRNL.001").empty());
+  EXPECT_TRUE(data::HoldsNoUpdate(t.FileBytes("KSLJRNL.001")));
   if (complete || chain.size() == 2) {
     EXPECT_EQ(chain, (std::vector<int64_t>{2, 4}));
     EXPECT_EQ(inUse, 4);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -113,6 +114,15 @@ TEST(DataRecoveryJournal, BytesRoundTripAndEveryTearIsRecognised) {
   }
 }
 
+// A journal file as marking it empty leaves it: the header of no steps in the first block, then
+// what earlier updates left (here the whole of one, which is not to be taken for a journal).
+Bytes MarkedEmptyOver(const Bytes& earlier) {
+  Bytes file = EncodeIntent({});
+  file.resize(kJournalBlockLength, ' ');
+  file.insert(file.end(), earlier.begin(), earlier.end());
+  return file;
+}
+
 // A session whose company suffix is ".001" and two small record files beside the journal.
 class DataJournaledUpdate : public ::testing::Test {
  protected:
@@ -147,6 +157,21 @@ class DataJournaledUpdate : public ::testing::Test {
     if (st.ok() && s.journal->Holding()) s.journal->WriteTextFile("NOTE.001", {"posted"});
     return st;
   }
+  // Runs `operation` on a session whose files fail from mutating call n on and then lose
+  // power; true when a call failed (the operation did not get through), whose name goes to
+  // `calls` (so that a loop over n lists the calls in order).
+  bool CrashAt(int n, const std::function<Status(Session&)>& operation,
+               std::vector<std::string>* calls) {
+    testing::DyingPlatform d(t_.Session().platform);
+    Session op(d.platform);
+    d.dying.FailAt(n, platform::FaultFileSystem::Mode::kFromThenOn);
+    const Status st = operation(op);
+    const bool injected = d.dying.FaultsInjected() > 0;
+    EXPECT_EQ(st.ok(), !injected) << n;
+    if (injected) calls->push_back(d.dying.FirstFault());
+    d.crashy.Crash();
+    return injected;
+  }
   testing::TestSession t_;
 };
 
@@ -172,7 +197,7 @@ TEST_F(DataJournaledUpdate, HeldWritesAreSeenByEveryOpenOfTheFileAndReachTheDisk
   EXPECT_EQ(OnDisk("ONE.001"), "AbC e");
   EXPECT_EQ(OnDisk("TWO.001"), "Pr");
   EXPECT_EQ(t_.FileBytes("NOTE.001"), Bytes({'p', 'o', 's', 't', 'e', 'd', '\r', '\n'}));
-  EXPECT_TRUE(t_.FileBytes("KSLJRNL.001").empty());  // the journal is left empty
+  EXPECT_TRUE(HoldsNoUpdate(t_.FileBytes("KSLJRNL.001")));  // the journal is left marked empty
 }
 
 TEST_F(DataJournaledUpdate, TheJournalOfAnUpdateHoldsExactlyItsWrites) {
@@ -306,7 +331,7 @@ TEST_F(DataJournaledUpdate, ACrashAtEveryWriteLeavesTheUpdateWholeOrUntouched) {
       EXPECT_FALSE(t_.Platform().files.Exists("NOTE.001")) << n;
       ++untouched;
     }
-    EXPECT_TRUE(t_.FileBytes("KSLJRNL.001").empty()) << n;
+    EXPECT_TRUE(HoldsNoUpdate(t_.FileBytes("KSLJRNL.001"))) << n;
     if (!injected) break;
     ASSERT_LT(n, 40);
   }
@@ -390,6 +415,194 @@ TEST_F(DataJournaledUpdate, ChangedPartsAndBlocksOfRecordsSurviveACrashAtEveryWr
   EXPECT_GT(untouched, 1);
 }
 
+// The update of the fixture (Update) over a journal file that an earlier update left marked
+// empty, with a crash at every write and sync, marking the journal empty included; after each,
+// the next start finishes or drops the update and the day goes on with a write of its own to a
+// record the update wrote. The start after that must neither do the update again nor take the
+// earlier update's bytes for a journal.
+TEST_F(DataJournaledUpdate, ACrashWhileTheJournalIsMarkedEmptyNeitherLosesNorRepeatsTheUpdate) {
+  const Bytes oneBefore = t_.FileBytes("ONE.001");
+  const Bytes twoBefore = t_.FileBytes("TWO.001");
+  JournalIntent earlier;
+  earlier.files = {{"ONE.001", kLen, -1, {{3, Rec('z')}}, {}}};
+  const Bytes earlierJournal = MarkedEmptyOver(EncodeIntent(earlier));
+  std::vector<std::string> calls;  // the mutating calls of the commit, in order
+  for (int n = 1;; ++n) {
+    t_.WriteFileBytes("ONE.001", oneBefore);
+    t_.WriteFileBytes("TWO.001", twoBefore);
+    t_.WriteFileBytes("KSLJRNL.001", earlierJournal);
+    if (t_.Platform().files.Exists("NOTE.001")) {
+      ASSERT_TRUE(t_.Platform().files.Delete("NOTE.001").ok());
+    }
+    const bool injected = CrashAt(
+        n, [&](Session& op) { return Journaled(op, [&] { return Update(op); }); }, &calls);
+    {
+      Session after(t_.Session().platform);
+      auto one = Open(after, "ONE.001");
+      const bool finished = OnDisk("ONE.001") == "AbC e";
+      if (!finished) EXPECT_EQ(OnDisk("ONE.001"), "ABC") << n;
+      EXPECT_EQ(OnDisk("TWO.001"), finished ? "Pr" : "PQ") << n;
+      EXPECT_EQ(t_.Platform().files.Exists("NOTE.001"), finished) << n;
+      ASSERT_TRUE(one->Write(2, Rec('w')).ok());
+      ASSERT_TRUE(one->Sync().ok());
+    }
+    Session later(t_.Session().platform);
+    auto probe = Open(later, "ONE.001");
+    EXPECT_EQ(OnDisk("ONE.001").substr(0, 3), "AwC") << n;
+    EXPECT_TRUE(HoldsNoUpdate(t_.FileBytes("KSLJRNL.001"))) << n;
+    if (!injected) break;
+    ASSERT_LT(n, 40);
+  }
+  // The crashes reached the mark of empty, which is the last of the commit: one write of the
+  // header over the journal's first block and its sync (no cut, no change of the file's size).
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls[calls.size() - 2], "Write KSLJRNL.001 record 1");
+  EXPECT_EQ(calls.back(), "Sync KSLJRNL.001");
+}
+
+// What an earlier build left in the journal: a committed update whose file is exactly its
+// blocks (that build cut the journal to them), with a cut, whole records and parts of records.
+// Recovery with a crash at every one of its writes and syncs, and recovery again after each,
+// leaves the update whole; doing it once more changes nothing, parts included.
+TEST_F(DataJournaledUpdate, AnEarlierBuildsJournalIsFinishedWholeThroughACrashAtEveryWrite) {
+  JournalIntent intent;
+  intent.files = {{"ONE.001", kLen, -1, {{4, Rec('d')}}, {{1, {3, {'!', '?'}}}}},
+                  {"TWO.001", kLen, 1, {{2, Rec('r')}}, {}}};
+  Bytes journal = EncodeIntent(intent);
+  journal.resize((journal.size() + 255) / 256 * 256, ' ');
+  const Bytes oneBefore = t_.FileBytes("ONE.001");
+  const Bytes twoBefore = t_.FileBytes("TWO.001");
+  Bytes oneAfter = oneBefore;
+  oneAfter[3] = '!';
+  oneAfter[4] = '?';
+  const Bytes d = Rec('d');
+  oneAfter.insert(oneAfter.end(), d.begin(), d.end());
+  Bytes twoAfter(twoBefore.begin(), twoBefore.begin() + kLen);
+  const Bytes r = Rec('r');
+  twoAfter.insert(twoAfter.end(), r.begin(), r.end());
+
+  std::vector<std::string> calls;
+  for (int n = 1;; ++n) {
+    t_.WriteFileBytes("ONE.001", oneBefore);
+    t_.WriteFileBytes("TWO.001", twoBefore);
+    t_.WriteFileBytes("KSLJRNL.001", journal);
+    Recovery outcome = Recovery::kNothing;
+    const bool injected = CrashAt(
+        n, [&](Session& op) { return RecoverInterruptedUpdate(op, &outcome); }, &calls);
+    if (!injected) EXPECT_EQ(outcome, Recovery::kFinished) << n;
+    Session after(t_.Session().platform);
+    ASSERT_TRUE(RecoverInterruptedUpdate(after).ok()) << n;
+    EXPECT_EQ(t_.FileBytes("ONE.001"), oneAfter) << n;
+    EXPECT_EQ(t_.FileBytes("TWO.001"), twoAfter) << n;
+    EXPECT_TRUE(HoldsNoUpdate(t_.FileBytes("KSLJRNL.001"))) << n;
+    EXPECT_EQ(t_.FileBytes("KSLJRNL.001").size(), journal.size()) << n;  // kept, not cut
+    if (!injected) break;
+    ASSERT_LT(n, 40);
+  }
+  platform::FileSystem& files = t_.Platform().files;
+  ASSERT_TRUE(
+      ApplyIntent(files, intent,
+                  [&](const JournalIntent::RecordImages& images, std::shared_ptr<RecordFile>* out) {
+                    std::unique_ptr<RecordFile> f;
+                    Status o = files.OpenRecordFile(images.name, images.recordLength, &f);
+                    *out = std::move(f);
+                    return o;
+                  })
+          .ok());
+  EXPECT_EQ(t_.FileBytes("ONE.001"), oneAfter);
+  EXPECT_EQ(t_.FileBytes("TWO.001"), twoAfter);
+}
+
+// The journal file keeps the size the largest update so far gave it, so that the next update
+// writes over blocks it has; one grown past a megabyte is cut back once its update is done.
+TEST_F(DataJournaledUpdate, TheJournalKeepsItsSizeUnlessAnUpdateMadeItHuge) {
+  struct Case {
+    const char* what;
+    std::string file;
+    int recordLength;
+    int64_t records;
+    size_t journalBlocks;
+  } cases[] = {
+      {"one record", "ONE.001", kLen, 1, 1},
+      {"forty records: a second block", "ONE.001", kLen, 40, 2},
+      {"one record again: both blocks kept", "ONE.001", kLen, 1, 2},
+      {"over a megabyte of records", "BIG.001", 1024, 1100, kJournalKeptBlocks},
+      {"one record after that", "ONE.001", kLen, 1, kJournalKeptBlocks},
+  };
+  Session& s = t_.Session();
+  char letter = 'a';
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ++letter;
+    ASSERT_TRUE(Journaled(s, [&] {
+                  std::unique_ptr<RecordFile> f;
+                  Status st = OpenRecordFileWaiting(s, c.file, c.recordLength, &f);
+                  const Bytes image(static_cast<size_t>(c.recordLength),
+                                    static_cast<uint8_t>(letter));
+                  for (int64_t n = 1; st.ok() && n <= c.records; ++n) st = f->Write(n, image);
+                  return st;
+                }).ok());
+    const Bytes journal = t_.FileBytes("KSLJRNL.001");
+    EXPECT_EQ(journal.size(), c.journalBlocks * kJournalBlockLength);
+    EXPECT_TRUE(HoldsNoUpdate(journal));
+    std::unique_ptr<RecordFile> f;
+    ASSERT_TRUE(OpenRecordFileWaiting(s, c.file, c.recordLength, &f).ok());
+    Bytes last(static_cast<size_t>(c.recordLength));
+    ASSERT_TRUE(f->Read(c.records, last).ok());
+    EXPECT_EQ(last[0], static_cast<uint8_t>(letter));
+  }
+}
+
+// An update that renames and deletes files, with a crash at every write and sync: whole or
+// untouched, and the folder is synced after its renames and deletions and before the journal
+// is marked empty (the sync of the journal's bytes does not make them durable).
+TEST_F(DataJournaledUpdate, RenamesAndDeletionsAreDurableBeforeTheJournalIsMarkedEmpty) {
+  std::vector<std::string> calls;
+  for (int n = 1;; ++n) {
+    t_.WriteFileBytes("OLD.DAT", {'o'});
+    t_.WriteFileBytes("NEW.TMP", {'n'});
+    t_.WriteFileBytes("GONE.DAT", {'g'});
+    Put("ONE.001", "ABC");
+    const bool injected = CrashAt(
+        n,
+        [&](Session& op) {
+          return Journaled(op, [&] {
+            auto one = Open(op, "ONE.001");
+            op.journal->ReplaceFile("NEW.TMP", "OLD.DAT");
+            op.journal->DeleteFile("GONE.DAT");
+            return one->Write(2, Rec('b'));
+          });
+        },
+        &calls);
+    Session after(t_.Session().platform);
+    auto probe = Open(after, "ONE.001");
+    platform::FileSystem& files = t_.Platform().files;
+    if (OnDisk("ONE.001") == "AbC") {
+      EXPECT_EQ(t_.FileBytes("OLD.DAT"), Bytes({'n'})) << n;
+      EXPECT_FALSE(files.Exists("NEW.TMP")) << n;
+      EXPECT_FALSE(files.Exists("GONE.DAT")) << n;
+    } else {
+      EXPECT_EQ(OnDisk("ONE.001"), "ABC") << n;
+      EXPECT_EQ(t_.FileBytes("OLD.DAT"), Bytes({'o'})) << n;
+      EXPECT_EQ(t_.FileBytes("NEW.TMP"), Bytes({'n'})) << n;
+      EXPECT_EQ(t_.FileBytes("GONE.DAT"), Bytes({'g'})) << n;
+    }
+    if (!injected) break;
+    ASSERT_LT(n, 40);
+  }
+  // Where the last call of a kind came (the journal's first block is written twice: the
+  // update, then the mark).
+  const auto at = [&](const std::string& prefix) {
+    for (size_t i = calls.size(); i-- > 0;)
+      if (calls[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
+    return -1;
+  };
+  ASSERT_GE(at("Delete GONE.DAT"), 0);
+  EXPECT_GT(at("SyncFolder"), at("Rename NEW.TMP"));
+  EXPECT_GT(at("SyncFolder"), at("Delete GONE.DAT"));
+  EXPECT_LT(at("SyncFolder"), at("Write KSLJRNL.001 record 1"));
+}
+
 TEST_F(DataJournaledUpdate, RecoverySaysOnThePromptLineWhatItDid) {
   Session& s = t_.Session();
   JournalIntent intent;
@@ -407,7 +620,8 @@ TEST_F(DataJournaledUpdate, RecoverySaysOnThePromptLineWhatItDid) {
       {complete, Recovery::kFinished, "ABz", kUpdateFinishedMessage},
       {Bytes(complete.begin(), complete.end() - 3), Recovery::kDropped, "ABC",
        kUpdateDroppedMessage},
-      {{}, Recovery::kNothing, "ABC", ""},
+      {{}, Recovery::kNothing, "ABC", ""},  // as a build that truncated its journal left it
+      {MarkedEmptyOver(complete), Recovery::kNothing, "ABC", ""},
   };
   for (const Case& c : cases) {
     Put("ONE.001", "ABC");
@@ -422,7 +636,15 @@ TEST_F(DataJournaledUpdate, RecoverySaysOnThePromptLineWhatItDid) {
     EXPECT_EQ(t_.RowTrimmed(25), c.message);
     EXPECT_EQ(s.state.PromptNote, c.message);  // for the main menu to show once it is drawn
     s.state.PromptNote.clear();
-    EXPECT_TRUE(t_.FileBytes("KSLJRNL.001").empty());
+    EXPECT_TRUE(HoldsNoUpdate(t_.FileBytes("KSLJRNL.001")));
+    // A journal with nothing to do is read, never written.
+    if (c.outcome == Recovery::kNothing) {
+      EXPECT_EQ(t_.FileBytes("KSLJRNL.001"), padded);
+      testing::DyingPlatform d(s.platform);
+      Session again(d.platform);
+      ASSERT_TRUE(RecoverInterruptedUpdate(again).ok());
+      EXPECT_EQ(d.dying.MutatingCalls(), 0);
+    }
   }
 }
 
