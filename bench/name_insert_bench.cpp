@@ -2,8 +2,8 @@
 // company whose index is never reorganized (no 8.1 between the adds). Swept at 2,000 and 20,000
 // names in a random order, in ascending order (every name after the last one) and in descending
 // order (every name in front of all others, the order that used to move the whole index at
-// every add). Counters: the records moved in all and the adds that re-spread part or all of
-// the index.
+// every add). Counters: the records moved in all, the adds that re-spread part or all of the
+// index and those that grew it, and the slowest single add.
 //
 // Beside it, on the index 20,000 random adds leave: a search of every name (FindByPrefix with
 // the whole name) on that index as it is and after 8.1 rebuilt it, and the rebuild itself, so
@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -102,16 +103,22 @@ void BM_AddNamesWithoutReorganizing(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const std::vector<std::string> names = Names(count, static_cast<int>(state.range(1)));
   int64_t moved = 0, respreads = 0, grown = 0;
+  double slowest = 0;  // milliseconds
   bool lost = false;
   for (auto _ : state) {
     state.PauseTiming();
     {
       NewCompany company;
       moved = respreads = grown = 0;
+      slowest = 0;
       state.ResumeTiming();
       for (const std::string& name : names) {
         accounts::NamePlacement placement;
+        const auto start = std::chrono::steady_clock::now();
         company.Add(name, &placement);
+        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(
+                                        std::chrono::steady_clock::now() - start)
+                                        .count());
         moved += placement.moved;
         respreads += placement.respread ? 1 : 0;
         grown += placement.grew ? 1 : 0;
@@ -125,6 +132,8 @@ void BM_AddNamesWithoutReorganizing(benchmark::State& state) {
   state.counters["records_moved"] = static_cast<double>(moved);
   state.counters["respreads"] = static_cast<double>(respreads);
   state.counters["grown"] = static_cast<double>(grown);
+  // The longest wait for one name, as the operator meets it.
+  state.counters["slowest_add_ms"] = slowest;
   // Seconds per add.
   state.counters["per_add"] =
       benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
