@@ -9,12 +9,12 @@
 // insertions cheap; 8.1 (reorganize name file) spreads them again once they are used up.
 //
 // Without 8.1 those shifts would grow with the index until every add moved most of it. So a
-// shift of more than a few dozen records is not made: the aligned window of records around
+// shift of more than 64 records is not made: the smallest aligned window of records around
 // the place (128, 256, 512 ... records) that is not too full is spread again instead, its
 // entries in the same order with free slots evenly between them and the new entry in its
 // place; when the whole index is too full it is spread over a larger file. The bounds on how
-// full a window may be fall with its size, which keeps the records moved per add to a small
-// multiple of the square of the index's levels for any order of names.
+// full a window may be fall with its size, which keeps the records moved per add, on average,
+// to a small multiple of the square of the index's levels for any order of names.
 #pragma once
 
 #include <cstdint>
