@@ -31,6 +31,8 @@ class KeyDecoder {
 
   // True while an Esc sequence has begun and waits for more characters.
   bool Incomplete() const { return state_ != State::kGround; }
+  // True right after an Esc, before anything that followed it.
+  bool AfterEsc() const { return state_ == State::kEscape; }
   // The next decoded key, if any.
   std::optional<Key> Next();
   // Characters refused since the last call.

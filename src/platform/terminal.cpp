@@ -25,9 +25,10 @@
 namespace kestrel::platform {
 namespace {
 
-// How long the keyboard waits for the rest of an escape sequence once curses has handed over
-// its Esc. Curses itself has already waited the Esc delay, so anything that belongs to the
-// sequence is there by now; this only covers bytes split over two reads.
+// How long the keyboard waits for the rest of an escape sequence that curses did not know,
+// once its first characters after the Esc have come: it only covers a sequence split over two
+// reads. Right after the Esc itself nothing is waited for: curses hands over a lone Esc only
+// when nothing followed it within the Esc delay, and holds whatever did follow.
 constexpr int kSequenceGapMs = 25;
 // Consecutive failed blocking reads after which the terminal is taken to be gone.
 constexpr int kMaxReadErrors = 100;
@@ -431,7 +432,7 @@ std::optional<Key> TerminalKeyboard::Take(int waitMs) {
       return key;
     }
     if (decoder_.Incomplete()) {
-      if (!ReadUnit(kSequenceGapMs)) decoder_.FeedTimeout();
+      if (!ReadUnit(decoder_.AfterEsc() ? 0 : kSequenceGapMs)) decoder_.FeedTimeout();
       continue;
     }
     int timeout = -1;
