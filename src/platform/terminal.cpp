@@ -446,12 +446,21 @@ std::optional<Key> TerminalKeyboard::Take(int waitMs) {
     // taken without a redraw in between.
     if (timeout != 0) screen_.Present();
     readOnce = true;
+    const SteadyClock::time_point asked = SteadyClock::now();
     if (ReadUnit(timeout)) {
       errors_ = 0;
       continue;
     }
-    if (timeout < 0 && ++errors_ > kMaxReadErrors)
+    // A wait that ends long before its time without a key is a failed read: the terminal was
+    // hung up or closed (a wrapper that stays alive keeps the hang-up signal from us), and a
+    // wait with a time limit (the menu's clock) would otherwise go round for ever at full speed.
+    const bool failed = timeout < 0 || (timeout > 0 && (SteadyClock::now() - asked) * 2 <
+                                                           std::chrono::milliseconds(timeout));
+    if (!failed) {
+      errors_ = 0;
+    } else if (++errors_ > kMaxReadErrors) {
       Fatal("no more input from the terminal (it was closed)");
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/keys.h"
+#include "platform/platform.h"
 #include "platform/terminal.h"
 
 namespace kestrel::platform {
@@ -125,6 +126,59 @@ TEST(PlatformTerminalKeyboard, EscapeSequencesAndALoneEscInARealTerminal) {
   EXPECT_EQ(terminal.NextLine(), KeyName(Key::Char('2')));
   terminal.Type("q");
   EXPECT_EQ(terminal.NextLine(), KeyName(Key::Char('q')));
+}
+
+TEST(PlatformTerminalKeyboard, AClosedTerminalEndsAWaitWithATimeLimit) {
+  // The menu's clock waits for a key a fifth of a second at a time. The terminal is closed
+  // while a wrapper that outlives the hang-up (strace, a shell script) leads the session, so
+  // that no hang-up signal comes: the program must end instead of going round at full speed.
+  struct winsize size {};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  int terminal = -1;
+  const pid_t leader = forkpty(&terminal, nullptr, nullptr, &size);
+  ASSERT_GE(leader, 0);
+  if (leader == 0) {
+    signal(SIGHUP, SIG_IGN);
+    const pid_t program = fork();
+    if (program == 0) {
+      setenv("TERM", "xterm-256color", 1);
+      TerminalScreen screen;
+      if (!screen.Start().ok()) _exit(2);
+      signal(SIGHUP, SIG_IGN);
+      TerminalKeyboard keyboard(screen);
+      int code = 0;
+      try {
+        for (;;) keyboard.ReadFor(200);
+      } catch (const ProgramExit& ended) {
+        code = ended.code;
+      }
+      screen.Stop();
+      _exit(code == 2 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(program, &status, 0);
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 3);
+  }
+  // The first frame drawn: the program waits for keys.
+  struct pollfd p {
+    terminal, POLLIN, 0
+  };
+  ASSERT_EQ(poll(&p, 1, 10000), 1);
+  close(terminal);
+  int status = 0;
+  pid_t ended = 0;
+  for (int i = 0; i < 1000 && ended == 0; ++i) {
+    ended = waitpid(leader, &status, WNOHANG);
+    if (ended == 0) usleep(10000);
+  }
+  if (ended == 0) {
+    kill(-leader, SIGKILL);
+    waitpid(leader, &status, 0);
+    FAIL() << "the program still waits for keys 10 s after its terminal was closed";
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the program did not end through the failed reads";
 }
 
 }  // namespace
