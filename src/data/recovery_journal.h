@@ -17,10 +17,12 @@
 // update is done): an update overwrites its first blocks and the mark of empty overwrites the
 // header, so that each of their syncs makes bytes durable and, once the file is as large as
 // the day's updates need, no change of the file's length, which costs a file-system commit of
-// its own. Marked empty, the header is that of an intent of no steps (a
-// valid journal of nothing to do, so a build that truncated its journal instead reads it so
-// too); the bytes after it are those of earlier updates and are never read. An empty file
-// (what such a build leaves) is no update either.
+// its own. Marked empty, the first block is the header of an intent of no steps (StepCount,
+// BodyLength and BodyCrc 0, then its HeaderCrc) padded with blanks: a valid journal of nothing
+// to do, which a build that truncated its journal instead reads so too. The blocks after it
+// hold bytes of earlier updates and are never read: a torn overwrite mixes them only with a
+// header whose checksums then fail. An empty file (what such a build leaves) is no update
+// either. An update whose records all stand as the files hold them writes no journal at all.
 //
 // Journal file: DataPrefix + "KSLJRNL" + CompanySuffix, beside the data files, opened as a
 // record file of 256-byte blocks (the last block padded with blanks). All numbers are unsigned
