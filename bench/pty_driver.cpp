@@ -16,7 +16,8 @@
 //                               terminal that answers each key with one write of the bytes the
 //                               program sent for it, timed key by key interleaved with the
 //                               program. KESTREL_BENCH_PASSES (default 5) timed passes of 600
-//                               keys, pooled.
+//                               keys, pooled; cpu_us_per_key, the processor time the program
+//                               took per next-screen key (the median of the passes).
 //   BM_TerminalAging            2.6 from the printer's Enter to the menu drawn again, printing to
 //                               /dev/null; peak_rss_mb is the program's peak resident memory
 //   BM_TerminalChainRepair      8.! from the Y to the menu drawn again; headless_ms is the
@@ -189,6 +190,13 @@ class Terminal {
   }
   const std::string& Output() const { return output_; }
 
+  // The time the program has run on a processor so far, in microseconds (schedstat).
+  double CpuUs() const {
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/schedstat");
+    double ns = 0;
+    stat >> ns;
+    return ns / 1000.0;
+  }
   // The program's peak resident memory in MiB (VmHWM).
   double PeakResidentMb() const {
     std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
@@ -264,6 +272,7 @@ Terminal Reference(const std::vector<std::string>& answers) {
 // The keys of the display and the times of their answers: the program's and the floor's.
 struct KeyTimes {
   std::vector<double> first, next, esc, reads, bytes;
+  std::vector<double> cpu;  // processor time per next-screen key, a pass's mean
   int mismatched = 0;
 };
 
@@ -281,6 +290,7 @@ void Report(benchmark::State& state, const std::string& prefix, const KeyTimes& 
     state.counters["median_us"] = Percentile(t.next, 0.5) * 1000.0;
     state.counters["answer_bytes"] = Percentile(t.bytes, 0.5);
     state.counters["keys"] = static_cast<double>(t.next.size());
+    state.counters["cpu_us_per_key"] = Percentile(t.cpu, 0.5);
   } else {
     state.counters[prefix + "median_us"] = Percentile(t.next, 0.5) * 1000.0;
   }
@@ -356,7 +366,10 @@ void BM_TerminalAccountDisplay(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
       }
+      double cpuBefore = 0;
       for (size_t i = 0; i < keys.size(); ++i) {
+        if (i == 1) cpuBefore = t.CpuUs();
+        if (i == escKey) program.cpu.push_back((t.CpuUs() - cpuBefore) / kNextKeys);
         // The program and the floor take turns at going first.
         for (int turn = 0; turn < 2; ++turn) {
           const bool ofProgram = (turn == 0) == (i % 2 == 0);
