@@ -14,6 +14,17 @@ Status CommitUpdate(Session& session, bool* reachedFiles) {
   if (reachedFiles) *reachedFiles = false;
   RecoveryJournal& journal = *session.journal;
   if (journal.Empty()) return Status::Ok();
+  if (journal.unfinished) {
+    // The journal still holds an earlier update, which would be lost under this one's: it is
+    // finished first, or this one does not happen.
+    Status s = RecoverInterruptedUpdate(session);
+    if (s.ok() && journal.unfinished)
+      s = Status::IoError("an earlier update is not yet finished on disk");
+    if (!s.ok()) {
+      journal.Drop();
+      return s;
+    }
+  }
   std::vector<uint8_t> bytes = journal.Encode();
   if (bytes.size() == static_cast<size_t>(kJournalHeaderLength)) {
     // Every record written again as the files hold it, and no file step: nothing to commit.
@@ -33,8 +44,10 @@ Status CommitUpdate(Session& session, bool* reachedFiles) {
   if (reachedFiles) *reachedFiles = true;
   s = journal.Apply(session.platform.files);
   journal.Drop();
-  if (!s.ok()) return s;  // the journal holds the intent: the next open finishes it
-  return ClearJournal(*file);
+  if (s.ok()) s = ClearJournal(*file);
+  // The journal holds the intent: the next open of a company file finishes it.
+  if (!s.ok()) journal.unfinished = true;
+  return s;
 }
 
 Status RecoverInterruptedUpdate(Session& session, Recovery* outcome) {
@@ -44,7 +57,11 @@ Status RecoverInterruptedUpdate(Session& session, Recovery* outcome) {
   platform::FileSystem& files = session.platform.files;
   const std::string name = JournalFileName(session);
   int64_t length = 0;
-  if (!files.FileLength(name, &length).ok() || length == 0) return Status::Ok();
+  if (!files.FileLength(name, &length).ok()) return Status::Ok();
+  if (length == 0) {
+    session.journal->unfinished = false;
+    return Status::Ok();
+  }
 
   std::unique_ptr<RecordFile> journal;
   Status s = files.OpenRecordFile(name, kJournalBlockLength, &journal);
@@ -60,7 +77,9 @@ Status RecoverInterruptedUpdate(Session& session, Recovery* outcome) {
   } else if (!s.ok()) {
     return s;
   } else if (intent.empty()) {
-    return Status::Ok();  // marked empty: nothing to do, nothing to write
+    // Marked empty: nothing to do, nothing to write; unless this session's own mark failed to
+    // become durable, when the mark read back may be one the disk does not hold yet.
+    if (!session.journal->unfinished) return Status::Ok();
   } else {
     session.journal->recovering = true;
     s = ApplyIntent(
@@ -77,6 +96,7 @@ Status RecoverInterruptedUpdate(Session& session, Recovery* outcome) {
   }
   s = ClearJournal(*journal);
   if (!s.ok()) return s;
+  session.journal->unfinished = false;
   if (result != Recovery::kNothing) {
     const char* message =
         result == Recovery::kFinished ? kUpdateFinishedMessage : kUpdateDroppedMessage;

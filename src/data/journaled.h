@@ -30,8 +30,9 @@ std::string JournalFileName(const Session& session);
 
 // Writes the held update through the journal (see recovery_journal.h) and forgets it. When the
 // journal could not be made durable nothing reached the files; when a file write failed after
-// it, the next open of a company file finishes the update. `reachedFiles`: the journal was
-// durable, so the update happens (now, or at that next open).
+// it (or the journal could not be marked empty), the next open of a company file or the next
+// commit finishes the update, and until then the session's files take no write outside an
+// update. `reachedFiles`: the journal was durable, so the update happens (now, or then).
 platform::Status CommitUpdate(Session& session, bool* reachedFiles = nullptr);
 
 enum class Recovery { kNothing, kFinished, kDropped, kBusy };

@@ -598,7 +598,7 @@ class JournaledRecordFile : public RecordFile {
   }
 
   Status Write(int64_t n, std::span<const uint8_t> in) override {
-    if (!journal_->Holding()) return file_->Write(n, in);
+    if (!journal_->Holding()) return journal_->unfinished ? Unfinished() : file_->Write(n, in);
     const size_t length = static_cast<size_t>(RecordLength());
     if (n < 1 || in.size() < length) return Status::Invalid(dosName_ + ": bad record write");
     RecoveryJournal::Held& held = Hold();
@@ -607,12 +607,13 @@ class JournaledRecordFile : public RecordFile {
   }
 
   Status WriteBlock(int64_t first, int64_t count, std::span<const uint8_t> in) override {
-    if (!journal_->Holding()) return file_->WriteBlock(first, count, in);
+    if (!journal_->Holding())
+      return journal_->unfinished ? Unfinished() : file_->WriteBlock(first, count, in);
     return RecordFile::WriteBlock(first, count, in);
   }
 
   Status Truncate(int64_t records) override {
-    if (!journal_->Holding()) return file_->Truncate(records);
+    if (!journal_->Holding()) return journal_->unfinished ? Unfinished() : file_->Truncate(records);
     if (records < 0) return Status::Invalid(dosName_ + ": bad truncation");
     RecoveryJournal::Held& held = Hold();
     auto& images = held.images;
@@ -625,6 +626,11 @@ class JournaledRecordFile : public RecordFile {
   Status Sync() override { return journal_->Holding() ? Status::Ok() : file_->Sync(); }
 
  private:
+  Status Unfinished() const {
+    return Status::IoError(dosName_ +
+                           ": not written: an earlier update is not yet finished on disk");
+  }
+
   // What the update holds for this file, looked up by name only when the journal has forgotten
   // something since the last look (every read and write of an update asks).
   const RecoveryJournal::Held* Held() {

@@ -197,6 +197,11 @@ class RecoveryJournal : public std::enable_shared_from_this<RecoveryJournal> {
   // Set by a writer that builds a company no one can open before it is complete, and makes it
   // durable once at its end (the demonstration company): its writes go straight to the files.
   bool bypassed = false;
+  // Set when an update's journal was durable but the update did not wholly reach its files, or
+  // the journal could not be marked empty. The next recovery writes that update again, over
+  // anything written since: until a recovery has finished it, the session's record files refuse
+  // every write outside an update, and the next commit finishes it first.
+  bool unfinished = false;
 
  private:
   int depth_ = 0;

@@ -99,7 +99,9 @@ TEST_F(ForwardChains, DamagedLinksEndTheChainAsTheWalkDoesOrTangleIt) {
   const std::vector<bool> expected = {true, true, true, true, false, false, false, true};
   EXPECT_EQ(tangled, expected);
   for (size_t a = 0; a < firsts.size(); ++a) {
-    if (!tangled[a]) EXPECT_EQ(visits[a], Walk(firsts[a])) << a;
+    if (!tangled[a]) {
+      EXPECT_EQ(visits[a], Walk(firsts[a])) << a;
+    }
   }
   EXPECT_EQ(visits[4].size(), 2u);  // Evans ends where its link leaves the file
   EXPECT_EQ(visits[5].size(), 1u);

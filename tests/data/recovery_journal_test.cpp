@@ -440,7 +440,9 @@ TEST_F(DataJournaledUpdate, ACrashWhileTheJournalIsMarkedEmptyNeitherLosesNorRep
       Session after(t_.Session().platform);
       auto one = Open(after, "ONE.001");
       const bool finished = OnDisk("ONE.001") == "AbC e";
-      if (!finished) EXPECT_EQ(OnDisk("ONE.001"), "ABC") << n;
+      if (!finished) {
+        EXPECT_EQ(OnDisk("ONE.001"), "ABC") << n;
+      }
       EXPECT_EQ(OnDisk("TWO.001"), finished ? "Pr" : "PQ") << n;
       EXPECT_EQ(t_.Platform().files.Exists("NOTE.001"), finished) << n;
       ASSERT_TRUE(one->Write(2, Rec('w')).ok());
@@ -489,7 +491,9 @@ TEST_F(DataJournaledUpdate, AnEarlierBuildsJournalIsFinishedWholeThroughACrashAt
     Recovery outcome = Recovery::kNothing;
     const bool injected = CrashAt(
         n, [&](Session& op) { return RecoverInterruptedUpdate(op, &outcome); }, &calls);
-    if (!injected) EXPECT_EQ(outcome, Recovery::kFinished) << n;
+    if (!injected) {
+      EXPECT_EQ(outcome, Recovery::kFinished) << n;
+    }
     Session after(t_.Session().platform);
     ASSERT_TRUE(RecoverInterruptedUpdate(after).ok()) << n;
     EXPECT_EQ(t_.FileBytes("ONE.001"), oneAfter) << n;
@@ -646,6 +650,73 @@ TEST_F(DataJournaledUpdate, RecoverySaysOnThePromptLineWhatItDid) {
       EXPECT_EQ(d.dying.MutatingCalls(), 0);
     }
   }
+}
+
+// An update whose journal was durable but which then failed (a file write or sync, or the mark
+// of empty) is written again by the next recovery. A record written in between would be
+// overwritten by it, so no write may reach the files until that recovery has happened: one made
+// and reported as done must still be there after the next open.
+TEST_F(DataJournaledUpdate, AWriteAfterAnUnfinishedUpdateIsNeverUndoneByItsRecovery) {
+  int unfinished = 0;
+  for (int n = 1;; ++n) {
+    ASSERT_LT(n, 40);
+    Put("ONE.001", "ABC");
+    (void)t_.Platform().files.Delete("KSLJRNL.001");
+    testing::DyingPlatform d(t_.Session().platform);
+    Session op(d.platform);
+    auto one = Open(op, "ONE.001");
+    d.dying.FailAt(n);  // this call alone fails
+    const Status update = Journaled(op, [&] { return one->Write(2, Rec('b')); });
+    if (d.dying.FaultsInjected() == 0) {
+      ASSERT_TRUE(update.ok());
+      break;
+    }
+    const bool wasUnfinished = op.journal->unfinished;
+    unfinished += wasUnfinished ? 1 : 0;
+    // A plain write of the same record on the file already open.
+    Status direct = one->Write(2, Rec('z'));
+    if (direct.ok()) direct = one->Sync();
+    if (wasUnfinished) {
+      EXPECT_FALSE(direct.ok()) << n << ": written over an update still to be finished";
+      // Any later open of a company file finishes the update; writes go through again.
+      auto two = Open(op, "TWO.001");
+      EXPECT_FALSE(op.journal->unfinished) << n;
+      EXPECT_EQ(Letters(*one), "AbC") << n;
+      direct = one->Write(2, Rec('z'));
+      if (direct.ok()) direct = one->Sync();
+      EXPECT_TRUE(direct.ok()) << n << ": " << direct.ToString();
+    }
+    d.crashy.Crash();
+    Session after(t_.Session().platform);
+    auto reopened = Open(after, "ONE.001");
+    if (direct.ok()) {
+      EXPECT_EQ(Letters(*reopened), "AzC") << n << ": a write reported done was undone";
+    }
+  }
+  EXPECT_GT(unfinished, 0);  // the loop reached the calls after the journal was durable
+}
+
+// The next commit finishes an unfinished update before its own: neither is lost.
+TEST_F(DataJournaledUpdate, TheNextCommitFinishesAnUnfinishedUpdateFirst) {
+  testing::DyingPlatform d(t_.Session().platform);
+  Session op(d.platform);
+  auto one = Open(op, "ONE.001");
+  auto two = Open(op, "TWO.001");
+  // The last mutating call of an update, once the journal exists, is the sync of its mark.
+  ASSERT_TRUE(Journaled(op, [&] { return one->Write(1, Rec('a')); }).ok());
+  d.dying.FailAt(1000);
+  ASSERT_TRUE(Journaled(op, [&] { return one->Write(1, Rec('A')); }).ok());
+  const int calls = d.dying.MutatingCalls();
+  d.dying.FailAt(calls);
+  EXPECT_FALSE(Journaled(op, [&] { return one->Write(2, Rec('b')); }).ok());
+  ASSERT_TRUE(op.journal->unfinished);
+  d.dying.Disarm();
+  ASSERT_TRUE(Journaled(op, [&] { return two->Write(1, Rec('p')); }).ok());
+  EXPECT_FALSE(op.journal->unfinished);
+  d.crashy.Crash();
+  Session after(t_.Session().platform);
+  EXPECT_EQ(Letters(*Open(after, "ONE.001")), "AbC");
+  EXPECT_EQ(Letters(*Open(after, "TWO.001")), "pQ");
 }
 
 }  // namespace
