@@ -1,5 +1,7 @@
 #include "accounts/account_display.h"
 
+#include <utility>
+
 #include "accounts/account_form.h"
 #include "accounts/account_header_screen.h"
 #include "ui/line_editor.h"
@@ -41,15 +43,22 @@ class EntryScreen {
 
 enum class DisplayEnd { kShown, kStopped };
 
-DisplayEnd DisplayEntries(data::Session& s, Account& account, EntrySelection selection) {
+// `fresh`: the walk of the header screen just drawn, when nothing can have changed since; else
+// the chain is walked (and the balance stored) again.
+DisplayEnd DisplayEntries(data::Session& s, Account& account, EntrySelection selection,
+                          const BalanceWalk* fresh) {
   const AccountKind kind = KindOfMenuOrReceivable(s.state.MenuGroup);
   const uint8_t attr = s.state.Attribute();
   s.platform.screen.ClearRows(12, kLastEntryRow, attr);
   ui::WriteAt(s, kHeadsRow, 1, EntryHeadsLine(), attr);
 
   BalanceWalk walk;
-  RequireOk(WalkAccountBalance(s, account.headerRecord, account.header, &walk),
-            "store the account balance");
+  if (fresh) {
+    walk = *fresh;
+  } else {
+    RequireOk(WalkAccountBalance(s, account.headerRecord, account.header, &walk),
+              "store the account balance");
+  }
   const EntryRange range = RangeOf(account.header, walk, selection);
 
   EntryScreen screen(s);
@@ -95,21 +104,29 @@ void ShowAccount(data::Session& s) {
   Account account;
   if (!ChooseAccount(s, &account)) return;
   s.platform.screen.Clear(s.state.Attribute());
-  RequireOk(AccountHeaderScreen(s, account, kind), "store the account balance");
+  // The header screen's walk of the chain serves the first display too: the long account's
+  // first screen would otherwise walk every entry twice within one key. A display asked for
+  // again later walks afresh.
+  BalanceWalk headerWalk;
+  const platform::Status walked =
+      WalkAccountBalance(s, account.headerRecord, account.header, &headerWalk);
+  DrawAccountHeader(s, account, kind);
+  RequireOk(walked, "store the account balance");
+  const BalanceWalk* fresh = &headerWalk;
 
   s.platform.keyboard.DiscardPending();
   for (;;) {
     ui::KeyAnswer key =
         ui::AskKey(s, "1  Select ENTRY DISPLAY  O=Open  A=All  L=Last  P=Printout  C/R=Menu");
+    const BalanceWalk* walk = std::exchange(fresh, nullptr);
     if (key.key == "O" || key.key == "A") {
-      if (DisplayEntries(s, account,
-                         key.key == "O" ? EntrySelection::kOpen : EntrySelection::kAll) ==
-          DisplayEnd::kStopped)
+      if (DisplayEntries(s, account, key.key == "O" ? EntrySelection::kOpen : EntrySelection::kAll,
+                         walk) == DisplayEnd::kStopped)
         return;
       continue;
     }
     if (key.key == "L") {
-      if (DisplayEntries(s, account, EntrySelection::kLast) == DisplayEnd::kShown)
+      if (DisplayEntries(s, account, EntrySelection::kLast, walk) == DisplayEnd::kShown)
         ui::AskContinue(s, "  Press C/R to continue...");
       return;
     }
