@@ -8,19 +8,13 @@
 //                                     (runs after the benchmark before, which wears the index)
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <initializer_list>
 #include <random>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "accounts/account_file.h"
-#include "accounts/account_names.h"
-#include "accounts/name_insert.h"
-#include "data/company_files.h"
-#include "data/records.h"
-#include "platform/headless.h"
+#include "bench_support.h"
+#include "temp_company.h"
 #include "ui/reorganize_names.h"
 
 namespace {
@@ -28,10 +22,6 @@ namespace {
 using namespace kestrel;
 
 constexpr int kAccounts = 20000;
-
-void Check(const platform::Status& s) {
-  if (!s.ok()) throw std::runtime_error(s.ToString());
-}
 
 std::string RandomName(std::mt19937& random) {
   static const char* consonants = "BCDFGHKLMNPRSTVWZ";
@@ -45,88 +35,31 @@ std::string RandomName(std::mt19937& random) {
   return name + " " + std::to_string(random() % 100000);
 }
 
+// The files a benchmark puts back between runs.
+constexpr std::initializer_list<const char*> kIndexFiles = {"LOOKUP.001", "ACCTHDR.001",
+                                                            "NMESSAG.001"};
+
+// 20,000 random names, as 8.1 has just left them: in order, a free slot after each.
 class Company {
  public:
-  Company() : home_(MakeHome()), headless_(home_), session_(headless_.Get()) {
-    session_.state.MenuGroup = "2";
-    session_.state.MenuItem = "3";
-    Open();
+  Company() : company_("3") {
     std::mt19937 random(20000);
-    platform::RecordFile& lookup = *session_.File(data::kLookupChannel);
-    platform::RecordFile& headers = *session_.File(data::kHeaderChannel);
-    Check(lookup.Truncate(0));
-    Check(data::WriteRecord(lookup, 1, data::NewLookupRecord(1)));
-    for (int i = 0; i < kAccounts; ++i) {
-      data::LookupRecord entry;
-      entry.LkpKind = "1";
-      entry.LkpName = RandomName(random);
-      entry.LkpSplit = "00";
-      entry.LkpHeaderRecord = i + 1;
-      Check(data::WriteRecord(lookup, i + 2, entry));
-      data::HeaderRecord header;
-      header.HdrLookupRecord = i + 2;
-      Check(data::WriteRecord(headers, i + 1, header));
-    }
-    Check(data::WriteRecord(lookup, kAccounts + 2, data::NewLookupRecord(data::kNewLookupRecords)));
-    Open();
-    // The company has just run 8.1: names in order, a free slot after each.
-    Check(ui::RebuildNameFile(session_));
-    Open();
+    std::vector<std::string> names;
+    for (int i = 0; i < kAccounts; ++i) names.push_back(RandomName(random));
+    bench::WritePackedIndex(company_.Session(), names);
+    company_.Reopen();
+    bench::Check(ui::RebuildNameFile(company_.Session()));
+    company_.Reopen();
     Keep("spread");
   }
-  ~Company() {
-    session_.CloseAll();
-    std::error_code ec;
-    std::filesystem::remove_all(home_, ec);
-  }
 
-  data::Session& Session() { return session_; }
-
-  // Copies of the data set to go back to between benchmarks.
-  void Keep(const std::string& label) {
-    session_.CloseAll();
-    for (const char* base : {"LOOKUP.001", "ACCTHDR.001", "NMESSAG.001"})
-      if (std::filesystem::exists(home_ + "/" + base))
-        std::filesystem::copy_file(home_ + "/" + base, home_ + "/" + label + "-" + base,
-                                   std::filesystem::copy_options::overwrite_existing);
-    Open();
-  }
-  void Restore(const std::string& label) {
-    session_.CloseAll();
-    for (const char* base : {"LOOKUP.001", "ACCTHDR.001", "NMESSAG.001"})
-      if (std::filesystem::exists(home_ + "/" + label + "-" + base))
-        std::filesystem::copy_file(home_ + "/" + label + "-" + base, home_ + "/" + base,
-                                   std::filesystem::copy_options::overwrite_existing);
-    Open();
-  }
-
-  // One new account, as the add screen makes it once a name is typed, then saved.
-  int64_t Add(const std::string& typed) {
-    accounts::Account account = accounts::NewAccount(session_, accounts::AccountKind::kReceivable);
-    std::optional<accounts::IndexName> name = accounts::IndexNameOf(typed);
-    if (!name) throw std::runtime_error("refused name " + typed);
-    int64_t moved = 0;
-    Check(accounts::InsertNameEntry(session_, account, *name, accounts::AccountKind::kReceivable,
-                                    &moved));
-    Check(accounts::SaveAccount(session_, account));
-    return moved;
-  }
+  void Keep(const std::string& label) { company_.Keep(label, kIndexFiles); }
+  void Restore(const std::string& label) { company_.Restore(label, kIndexFiles); }
+  // One new account; the records its name moved.
+  int64_t Add(const std::string& typed) { return company_.AddAccount(typed).moved; }
 
  private:
-  void Open() {
-    Check(data::OpenCompanyFiles(session_));
-    Check(data::ComputeFileCounts(session_));
-  }
-
-  static std::string MakeHome() {
-    std::string path = (std::filesystem::temp_directory_path() / "kestrel-bench-XXXXXX").string();
-    if (!::mkdtemp(path.data())) throw std::runtime_error("mkdtemp failed");
-    return path;
-  }
-
-  std::string home_;
-  platform::HeadlessPlatform headless_;
-  data::Session session_;
+  bench::TempCompany company_;
 };
 
 Company& TheCompany() {

@@ -13,10 +13,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "data/money.h"
 #include "data/records.h"
 #include "demo_data_set.h"
@@ -28,9 +28,7 @@ namespace {
 
 using namespace kestrel;
 
-void Check(const platform::Status& s) {
-  if (!s.ok()) throw std::runtime_error(s.ToString());
-}
+using bench::Check;
 
 int64_t AccountsFor(int64_t entries) { return entries / 50; }
 

@@ -7,17 +7,15 @@
 // accounts came, then the rebuild of 8.1 sorting them and spreading free slots between them.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <deque>
-#include <filesystem>
+#include <initializer_list>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "data/company_files.h"
-#include "data/records.h"
-#include "platform/headless.h"
+#include "bench_support.h"
+#include "temp_company.h"
 #include "ui/account_prompt.h"
 #include "ui/name_index.h"
 #include "ui/reorganize_names.h"
@@ -52,52 +50,11 @@ class HandTypist : public platform::Keyboard {
   std::deque<platform::Key> keys_;
 };
 
+// 20,000 made-up names, as 8.1 has just left them; the packed index they were written as first
+// (no free slot anywhere) is kept to go back to.
 class Company {
  public:
-  Company()
-      : home_(MakeHome()),
-        headless_(home_),
-        platform_{headless_.screen, typist_,         headless_.printer,
-                  headless_.clock,  headless_.files, headless_.shell},
-        session_(platform_) {
-    session_.state.MenuGroup = "2";
-    session_.state.MenuItem = "1";
-    Check(data::OpenCompanyFiles(session_));
-    Check(data::ComputeFileCounts(session_));
-    BuildIndex();
-  }
-  ~Company() {
-    session_.CloseAll();
-    std::error_code ec;
-    std::filesystem::remove_all(home_, ec);
-  }
-
-  data::Session& Session() { return session_; }
-  HandTypist& Typist() { return typist_; }
-  const std::vector<std::string>& Names() const { return names_; }
-
-  // Puts back the worn index the company started with.
-  void RestoreWornIndex() {
-    session_.CloseAll();
-    for (const char* base : {"LOOKUP.001", "ACCTHDR.001"})
-      std::filesystem::copy_file(home_ + "/worn-" + base, home_ + "/" + base,
-                                 std::filesystem::copy_options::overwrite_existing);
-    Check(data::OpenCompanyFiles(session_));
-    Check(data::ComputeFileCounts(session_));
-  }
-
-  static void Check(const platform::Status& s) {
-    if (!s.ok()) throw std::runtime_error(s.ToString());
-  }
-
- private:
-  static std::string MakeHome() {
-    std::string path = (std::filesystem::temp_directory_path() / "kestrel-bench-XXXXXX").string();
-    if (!::mkdtemp(path.data())) throw std::runtime_error("mkdtemp failed");
-    return path;
-  }
-
-  void BuildIndex() {
+  Company() : company_("1", &typist_) {
     std::mt19937 random(20000);
     const char* consonants = "BCDFGHKLMNPRSTVWZ";
     const char* vowels = "AEIOU";
@@ -111,37 +68,22 @@ class Company {
       name += ", " + std::string(1, consonants[random() % 17]) + ". " + std::to_string(i);
       names_.push_back(name);
     }
-    platform::RecordFile& lookup = *session_.File(data::kLookupChannel);
-    platform::RecordFile& headers = *session_.File(data::kHeaderChannel);
-    Check(lookup.Truncate(0));
-    Check(data::WriteRecord(lookup, 1, data::NewLookupRecord(1)));
-    for (int i = 0; i < kNames; ++i) {
-      data::LookupRecord entry;
-      entry.LkpKind = "1";
-      entry.LkpName = names_[i];
-      entry.LkpSplit = "00";
-      entry.LkpHeaderRecord = i + 1;
-      Check(data::WriteRecord(lookup, i + 2, entry));
-      data::HeaderRecord header;
-      header.HdrLookupRecord = i + 2;
-      Check(data::WriteRecord(headers, i + 1, header));
-    }
-    Check(data::WriteRecord(lookup, kNames + 2, data::NewLookupRecord(data::kNewLookupRecords)));
-    Check(lookup.Sync());
-    Check(headers.Sync());
-    session_.CloseAll();
-    for (const char* base : {"LOOKUP.001", "ACCTHDR.001"})
-      std::filesystem::copy_file(home_ + "/" + base, home_ + "/worn-" + base);
-    Check(data::OpenCompanyFiles(session_));
-    Check(data::ComputeFileCounts(session_));
-    Check(ui::RebuildNameFile(session_));
+    bench::WritePackedIndex(company_.Session(), names_);
+    company_.Keep("worn", kIndexFiles);
+    bench::Check(ui::RebuildNameFile(company_.Session()));
   }
 
-  std::string home_;
-  platform::HeadlessPlatform headless_;
-  HandTypist typist_;
-  platform::Platform platform_;
-  data::Session session_;
+  data::Session& Session() { return company_.Session(); }
+  HandTypist& Typist() { return typist_; }
+  const std::vector<std::string>& Names() const { return names_; }
+
+  // Puts back the worn index the company started with.
+  void RestoreWornIndex() { company_.Restore("worn", kIndexFiles); }
+
+ private:
+  static constexpr std::initializer_list<const char*> kIndexFiles = {"LOOKUP.001", "ACCTHDR.001"};
+  HandTypist typist_;  // before the company, which types with it
+  bench::TempCompany company_;
   std::vector<std::string> names_;
 };
 

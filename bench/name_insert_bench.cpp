@@ -12,19 +12,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <optional>
-#include <stdexcept>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "accounts/account_file.h"
-#include "accounts/account_names.h"
-#include "accounts/name_insert.h"
-#include "data/company_files.h"
-#include "platform/headless.h"
+#include "bench_support.h"
 #include "support/made_up_names.h"
+#include "temp_company.h"
 #include "ui/name_index.h"
 #include "ui/reorganize_names.h"
 
@@ -32,9 +26,7 @@ namespace {
 
 using namespace kestrel;
 
-void Check(const platform::Status& s) {
-  if (!s.ok()) throw std::runtime_error(s.ToString());
-}
+using bench::Check;
 
 enum Order { kRandom, kAscending, kDescending };
 
@@ -48,56 +40,8 @@ std::vector<std::string> Names(int count, int order) {
   return names;
 }
 
-// A new company in a temporary folder, deleted with it.
-class NewCompany {
- public:
-  NewCompany() : home_(MakeHome()), platform_(home_), session_(platform_.Get()) {
-    session_.state.MenuGroup = "2";
-    session_.state.MenuItem = "1";
-    Check(data::OpenCompanyFiles(session_));
-    Check(data::ComputeFileCounts(session_));
-  }
-  ~NewCompany() {
-    session_.CloseAll();
-    std::error_code ec;
-    std::filesystem::remove_all(home_, ec);
-  }
-  data::Session& Session() { return session_; }
-
-  // A copy of the index and the headers to go back to.
-  void Keep() { CopyFiles("", "kept-"); }
-  void Restore() { CopyFiles("kept-", ""); }
-
-  // One new account, as the add screen makes it once a name is typed, then saved.
-  void Add(const std::string& typed, accounts::NamePlacement* placement) {
-    accounts::Account account = accounts::NewAccount(session_, accounts::AccountKind::kReceivable);
-    std::optional<accounts::IndexName> name = accounts::IndexNameOf(typed);
-    if (!name) throw std::runtime_error("refused name " + typed);
-    Check(accounts::InsertNameEntry(session_, account, *name, accounts::AccountKind::kReceivable,
-                                    placement));
-    Check(accounts::SaveAccount(session_, account));
-  }
-
- private:
-  static std::string MakeHome() {
-    std::string path = (std::filesystem::temp_directory_path() / "kestrel-bench-XXXXXX").string();
-    if (!::mkdtemp(path.data())) throw std::runtime_error("mkdtemp failed");
-    return path;
-  }
-
-  void CopyFiles(const std::string& from, const std::string& to) {
-    session_.CloseAll();
-    for (const char* base : {"LOOKUP.001", "ACCTHDR.001"})
-      std::filesystem::copy_file(home_ + "/" + from + base, home_ + "/" + to + base,
-                                 std::filesystem::copy_options::overwrite_existing);
-    Check(data::OpenCompanyFiles(session_));
-    Check(data::ComputeFileCounts(session_));
-  }
-
-  std::string home_;
-  platform::HeadlessPlatform platform_;
-  data::Session session_;
-};
+// What the searches and the rebuild put back between runs.
+constexpr std::initializer_list<const char*> kIndexFiles = {"LOOKUP.001", "ACCTHDR.001"};
 
 void BM_AddNamesWithoutReorganizing(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
@@ -108,14 +52,13 @@ void BM_AddNamesWithoutReorganizing(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     {
-      NewCompany company;
+      bench::TempCompany company;
       moved = respreads = grown = 0;
       slowest = 0;
       state.ResumeTiming();
       for (const std::string& name : names) {
-        accounts::NamePlacement placement;
         const auto start = std::chrono::steady_clock::now();
-        company.Add(name, &placement);
+        const accounts::NamePlacement placement = company.AddAccount(name);
         slowest = std::max(slowest, std::chrono::duration<double, std::milli>(
                                         std::chrono::steady_clock::now() - start)
                                         .count());
@@ -147,11 +90,11 @@ BENCHMARK(BM_AddNamesWithoutReorganizing)
     ->Iterations(1);
 
 // The company of 20,000 random adds, built once, with its files as the adds left them kept.
-NewCompany& AddedCompany() {
-  static NewCompany* company = [] {
-    auto* c = new NewCompany;
-    for (const std::string& name : Names(20000, kRandom)) c->Add(name, nullptr);
-    c->Keep();
+bench::TempCompany& AddedCompany() {
+  static bench::TempCompany* company = [] {
+    auto* c = new bench::TempCompany;
+    for (const std::string& name : Names(20000, kRandom)) c->AddAccount(name);
+    c->Keep("kept", kIndexFiles);
     return c;
   }();
   return *company;
@@ -159,8 +102,8 @@ NewCompany& AddedCompany() {
 
 // Every name searched by its whole text; arg 0: the index as the adds left it, 1: after 8.1.
 void BM_SearchEveryName(benchmark::State& state) {
-  NewCompany& company = AddedCompany();
-  company.Restore();
+  bench::TempCompany& company = AddedCompany();
+  company.Restore("kept", kIndexFiles);
   data::Session& s = company.Session();
   if (state.range(0) == 1) Check(ui::RebuildNameFile(s));
   const std::vector<std::string> names = Names(20000, kRandom);
@@ -182,10 +125,10 @@ BENCHMARK(BM_SearchEveryName)->ArgName("after_8_1")->Arg(0)->Arg(1)->Unit(benchm
 
 // 8.1 over the index 20,000 random adds left.
 void BM_RebuildAfterAdds(benchmark::State& state) {
-  NewCompany& company = AddedCompany();
+  bench::TempCompany& company = AddedCompany();
   for (auto _ : state) {
     state.PauseTiming();
-    company.Restore();
+    company.Restore("kept", kIndexFiles);
     state.ResumeTiming();
     Check(ui::RebuildNameFile(company.Session()));
   }
